@@ -1,0 +1,58 @@
+#include "platform/faults.h"
+
+#include <climits>
+#include <unordered_map>
+
+namespace vok::faults {
+namespace {
+
+struct Rule {
+    int calls = 0;      // calls counted since the rule was armed or cleared
+    int first = 0;      // first failing call, 0 = none
+    int last = 0;       // last failing call
+};
+
+struct State {
+    std::unordered_map<std::string, Rule> rules;
+    bool armed = false;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+void Arm(const std::string& call, int first, int last) {
+    State& s = TheState();
+    Rule& rule = s.rules[call];
+    rule.first = rule.calls + first;
+    rule.last = last == INT_MAX ? INT_MAX : rule.calls + last;
+    s.armed = true;
+}
+
+}  // namespace
+
+void FailNth(const std::string& call, int n) { Arm(call, n, n); }
+void FailAll(const std::string& call) { Arm(call, 1, INT_MAX); }
+void FailFrom(const std::string& call, int n) { Arm(call, n, INT_MAX); }
+
+void Clear() {
+    TheState().rules.clear();
+    TheState().armed = false;
+}
+
+int Calls(const std::string& call) {
+    auto& rules = TheState().rules;
+    auto it = rules.find(call);
+    return it == rules.end() ? 0 : it->second.calls;
+}
+
+bool ShouldFail(const char* call) {
+    State& s = TheState();
+    Rule& rule = s.rules[call];
+    ++rule.calls;
+    if (!s.armed || rule.first == 0) return false;
+    return rule.calls >= rule.first && rule.calls <= rule.last;
+}
+
+}  // namespace vok::faults

@@ -1,0 +1,72 @@
+// Inside the platform: the pixel surfaces, banded regions and device DCs that GDI draws with
+// and that the window system builds window DCs from. Not for the program.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win16_types.h"
+
+namespace vok::gdi {
+
+// A region as a list of rectangles in bands: sorted by top, then left; rectangles of one band
+// share top and bottom, do not touch or overlap, and bands do not overlap. The empty region
+// has no rectangles.
+class Region {
+public:
+    Region() = default;
+    explicit Region(const RECT& rect);
+
+    bool Empty() const { return rects_.empty(); }
+    RECT Bounds() const;  // (0,0,0,0) when empty
+    const std::vector<RECT>& Rects() const { return rects_; }
+    bool Contains(int x, int y) const;
+
+    Region Union(const Region& other) const;
+    Region Intersect(const Region& other) const;
+    Region Subtract(const Region& other) const;
+    Region Xor(const Region& other) const;
+    Region Offset(int dx, int dy) const;
+    Region IntersectRect(const RECT& rect) const;
+
+    friend bool operator==(const Region& a, const Region& b);
+
+private:
+    std::vector<RECT> rects_;
+};
+
+// Pixels: 32 bits per pixel (0x00RRGGBB in a uint32_t) or 1 bit per pixel (most significant bit
+// first, 1 = white/background, 0 = black/text), rows top to bottom.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 32;  // 32 or 1
+    int stride = 0;         // bytes per row
+    std::vector<std::uint8_t> bits;
+
+    std::uint32_t* Row32(int y) { return reinterpret_cast<std::uint32_t*>(bits.data() + y * stride); }
+    const std::uint32_t* Row32(int y) const {
+        return reinterpret_cast<const std::uint32_t*>(bits.data() + y * stride);
+    }
+};
+
+// The one screen, in the display format. The host's size is used at start.
+Surface& Screen();
+void InitScreen(int width, int height);
+// Rectangles of the screen changed by drawing since the last call (screen coordinates).
+std::vector<RECT> TakeScreenDamage();
+// Marks a rectangle of the screen as changed (for drawing done outside GDI).
+void AddScreenDamage(const RECT& rect);
+
+// A DC that draws onto a surface (the screen) with its own origin at `origin` in surface
+// coordinates and every drawing limited to `visible` (surface coordinates). The window system
+// makes window DCs with it; SelectClipRgn then works within the window's coordinates and is
+// intersected with `visible`.
+HDC CreateDeviceDC(Surface* surface, POINT origin, const Region& visible);
+void SetDeviceDCVisible(HDC dc, POINT origin, const Region& visible);
+void DeleteDeviceDC(HDC dc);
+
+// The surface a bitmap handle owns (nullptr when the handle is not a live bitmap).
+Surface* BitmapSurface(HBITMAP bitmap);
+
+}  // namespace vok::gdi
