@@ -69,4 +69,20 @@ void DeleteDeviceDC(HDC dc);
 // The surface a bitmap handle owns (nullptr when the handle is not a live bitmap).
 Surface* BitmapSurface(HBITMAP bitmap);
 
+// Fonts are GDI objects that carry the number of one of the platform's bitmap fonts; the text
+// area (text_*.cpp) owns the fonts themselves. Stock SYSTEM_FONT carries kSystemFont, and
+// ANSI_VAR_FONT carries kDialogFont.
+constexpr int kSystemFont = 0;
+constexpr int kDialogFont = 1;
+HFONT NewFont(int fontId);           // 0 on failure
+int FontIdOf(HGDIOBJ font);          // -1 when not a font
+int SelectedFontId(HDC dc);          // the font selected into dc (the system font by default)
+
+// Drawing primitives for the text area, in dc's logical coordinates, honouring its origin, clip
+// and the screen's damage record. DrawMask1 paints `colour` wherever a bit of the 1-bit mask
+// (most significant bit first, `stride` bytes a row) is 1.
+bool FillSolid(HDC dc, const RECT& rect, COLORREF colour);
+bool DrawMask1(HDC dc, int x, int y, int width, int height, const std::uint8_t* bits, int stride,
+               COLORREF colour);
+
 }  // namespace vok::gdi
