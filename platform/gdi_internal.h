@@ -13,7 +13,7 @@ namespace vok::gdi {
 // share top and bottom, do not touch or overlap, and bands do not overlap. The empty region
 // has no rectangles.
 class Region {
-public:
+  public:
     Region() = default;
     explicit Region(const RECT& rect);
 
@@ -31,7 +31,7 @@ public:
 
     friend bool operator==(const Region& a, const Region& b);
 
-private:
+  private:
     std::vector<RECT> rects_;
 };
 
@@ -44,7 +44,9 @@ struct Surface {
     int stride = 0;         // bytes per row
     std::vector<std::uint8_t> bits;
 
-    std::uint32_t* Row32(int y) { return reinterpret_cast<std::uint32_t*>(bits.data() + y * stride); }
+    std::uint32_t* Row32(int y) {
+        return reinterpret_cast<std::uint32_t*>(bits.data() + y * stride);
+    }
     const std::uint32_t* Row32(int y) const {
         return reinterpret_cast<const std::uint32_t*>(bits.data() + y * stride);
     }
@@ -61,7 +63,9 @@ void AddScreenDamage(const RECT& rect);
 // A DC that draws onto a surface (the screen) with its own origin at `origin` in surface
 // coordinates and every drawing limited to `visible` (surface coordinates). The window system
 // makes window DCs with it; SelectClipRgn then works within the window's coordinates and is
-// intersected with `visible`.
+// intersected with `visible`. Reading from such a DC (as a BitBlt source) sees the whole
+// surface, whatever `visible` says. Device DCs count as DCs in the accounting; DeleteDC refuses
+// them, DeleteDeviceDC releases them.
 HDC CreateDeviceDC(Surface* surface, POINT origin, const Region& visible);
 void SetDeviceDCVisible(HDC dc, POINT origin, const Region& visible);
 void DeleteDeviceDC(HDC dc);
@@ -74,9 +78,9 @@ Surface* BitmapSurface(HBITMAP bitmap);
 // ANSI_VAR_FONT carries kDialogFont.
 constexpr int kSystemFont = 0;
 constexpr int kDialogFont = 1;
-HFONT NewFont(int fontId);           // 0 on failure
-int FontIdOf(HGDIOBJ font);          // -1 when not a font
-int SelectedFontId(HDC dc);          // the font selected into dc (the system font by default)
+HFONT NewFont(int fontId);   // 0 on failure
+int FontIdOf(HGDIOBJ font);  // -1 when not a font
+int SelectedFontId(HDC dc);  // the font selected into dc (the system font by default)
 
 // Drawing primitives for the text area, in dc's logical coordinates, honouring its origin, clip
 // and the screen's damage record. DrawMask1 paints `colour` wherever a bit of the 1-bit mask

@@ -139,3 +139,30 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width low word, height high word
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+
+// CreateFont: weights, character sets, precisions, qualities, pitches and families
+constexpr int FW_DONTCARE = 0;
+constexpr int FW_NORMAL = 400;
+constexpr int FW_SEMIBOLD = 600;
+constexpr int FW_BOLD = 700;
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE OEM_CHARSET = 255;
+constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+constexpr BYTE DEFAULT_QUALITY = 0;
+constexpr BYTE PROOF_QUALITY = 2;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_DONTCARE = 0x00;
+constexpr BYTE FF_ROMAN = 0x10;
+constexpr BYTE FF_SWISS = 0x20;
+
+// The closest of the platform's bitmap fonts to the request. A negative height asks for that
+// character height (the em) in pixels, so 8 points at 96 dots per inch is -11; a positive one
+// for that cell height; 0 for the face's usual size. Width, angles, italic, underline,
+// strike-out, character set, precisions, quality and pitch are accepted and not used.
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outputPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);

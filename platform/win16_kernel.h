@@ -17,8 +17,8 @@
 HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
 void* LockResource(HGLOBAL resource);
-BOOL UnlockResource(HGLOBAL resource);
-BOOL FreeResource(HGLOBAL resource);
+BOOL UnlockResource(HGLOBAL resource);  // TRUE while the resource is still locked
+BOOL FreeResource(HGLOBAL resource);    // FALSE once freed, as on the platform; TRUE if not loaded
 DWORD SizeofResource(HINSTANCE module, HRSRC resource);
 // Copies at most size - 1 characters and a terminating zero; gives the number copied.
 int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size);
@@ -47,5 +47,7 @@ LPSTR lstrcpy(LPSTR target, LPCSTR source);
 LPSTR AnsiUpper(LPSTR text);
 LPSTR AnsiLower(LPSTR text);
 // The platform's formatter: %d %i %u %x %X %lu %ld %lx %s %c %%, with flags '-', '0', width and
-// precision. It writes at most 1024 bytes, the terminating zero included.
+// precision. It writes at most 1024 bytes, the terminating zero included. Without 'l' integers
+// are 16-bit values promoted to int (printed as the platform prints the 16-bit value); with 'l'
+// they are 32-bit (LONG, DWORD).
 int wsprintf(LPSTR buffer, LPCSTR format, ...);

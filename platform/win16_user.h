@@ -419,6 +419,29 @@ void MapDialogRect(HWND dialog, RECT* rect);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
+// More of the dialog manager: message box kinds, WM_CTLCOLOR's kinds (high word of lParam),
+// the system-menu box's hit-test code.
+constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
+constexpr UINT MB_RETRYCANCEL = 0x0005;
+constexpr UINT MB_TYPEMASK = 0x000F;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_ICONMASK = 0x00F0;
+constexpr UINT MB_DEFBUTTON1 = 0x0000;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
+constexpr UINT MB_DEFBUTTON3 = 0x0200;
+constexpr UINT MB_DEFMASK = 0x0F00;
+constexpr WORD CTLCOLOR_MSGBOX = 0;
+constexpr WORD CTLCOLOR_EDIT = 1;
+constexpr WORD CTLCOLOR_LISTBOX = 2;
+constexpr WORD CTLCOLOR_BTN = 3;
+constexpr WORD CTLCOLOR_DLG = 4;
+constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+constexpr WORD CTLCOLOR_STATIC = 6;
+constexpr int HTSYSMENU = 3;
+constexpr WPARAM SC_HOTKEY = 0xF150;
+constexpr UINT EM_REPLACESEL = WM_USER + 18;
+
 // The system menu
 HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
@@ -430,3 +453,62 @@ LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* nextHook);
 
 // The help viewer
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
+
+// ---------------------------------------------------------------------------------------------
+// More of the window system, for the dialog manager and the controls.
+
+// What CreateWindowEx hands to WM_NCCREATE and WM_CREATE in lParam.
+struct CREATESTRUCT {
+    void* lpCreateParams = nullptr;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    LONG style = 0;
+    LPCSTR lpszName = nullptr;
+    LPCSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
+};
+
+// Mouse messages over a window's frame (wParam the hit-test code, lParam screen coordinates)
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+constexpr UINT WM_NCRBUTTONDBLCLK = 0x00A6;
+constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
+constexpr UINT WM_NCMBUTTONUP = 0x00A8;
+constexpr UINT WM_NCMBUTTONDBLCLK = 0x00A9;
+
+// Hit-test codes (low word of WM_SETCURSOR's lParam)
+constexpr int HTNOWHERE = 0;
+constexpr int HTCLIENT = 1;
+constexpr int HTCAPTION = 2;
+constexpr int HTBORDER = 18;
+
+// WM_SIZE wParam
+constexpr WPARAM SIZE_RESTORED = 0;
+
+// GetWindow
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
+
+// PostMessage to every top-level window
+constexpr HWND HWND_BROADCAST{0xFFFF};
+
+HWND GetDesktopWindow();
+HWND GetWindow(HWND window, UINT relation);  // siblings in z-order, top first
+BOOL IsChild(HWND parent, HWND window);
+int GetClassName(HWND window, LPSTR buffer, int size);
+HDC GetWindowDC(HWND window);  // the whole window, frame included; release with ReleaseDC
+void ClientToScreen(HWND window, POINT* point);
+void ScreenToClient(HWND window, POINT* point);

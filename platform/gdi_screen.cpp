@@ -1,0 +1,41 @@
+// The one screen surface and the record of what drawing changed on it. The record is a region,
+// so repeated drawing over the same pixels costs nothing extra and the host gets few rectangles.
+#include "platform/gdi_internal.h"
+#include "platform/gdi_surface.h"
+
+namespace vok::gdi {
+namespace {
+
+Region& Damage() {
+    static auto* damage = new Region;
+    return *damage;
+}
+
+}  // namespace
+
+Surface& Screen() {
+    static auto* screen = new Surface{0, 0, 32, 0, {}};
+    return *screen;
+}
+
+void InitScreen(int width, int height) {
+    Surface& s = Screen();
+    if (!MakeSurface(&s, width, height, 32)) s = Surface{0, 0, 32, 0, {}};
+    Damage() = Region(SurfaceBounds(s));
+}
+
+std::vector<RECT> TakeScreenDamage() {
+    std::vector<RECT> rects = Damage().Rects();
+    Damage() = Region();
+    return rects;
+}
+
+void AddScreenDamage(const RECT& rect) {
+    AddScreenDamage(Region(IntersectRects(rect, SurfaceBounds(Screen()))));
+}
+
+void AddScreenDamage(const Region& region) {
+    if (!region.Empty()) Damage() = Damage().Union(region);
+}
+
+}  // namespace vok::gdi

@@ -1,0 +1,68 @@
+// Pixel helpers shared by the GDI files: surface allocation, colour conversion between
+// COLORREF (0x00BBGGRR) and display pixels (0x00RRGGBB), and 1-bit row access.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi_internal.h"
+
+namespace vok::gdi {
+
+constexpr int kMaxBitmapSide = 32767;
+constexpr long long kMaxBitmapBytes = 256LL * 1024 * 1024;
+constexpr std::uint32_t kWhitePixel = 0x00FFFFFF;
+constexpr COLORREF kInvalidColour = 0xFFFFFFFF;
+
+// Sizes a surface and clears it to 0. False (surface untouched) for a size out of range.
+bool MakeSurface(Surface* surface, int width, int height, int bitsPerPixel);
+long long SurfaceBytes(int width, int height, int bitsPerPixel);  // -1 when out of range
+
+constexpr std::uint32_t ColourToPixel(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr COLORREF PixelToColour(std::uint32_t p) {
+    return ColourToPixel(p);
+}
+
+// The nearer of black and white, by luminance: how a colour lands on a monochrome surface.
+constexpr bool ColourIsWhite(COLORREF c) {
+    return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) >= 12800;
+}
+
+inline bool GetBit(const std::uint8_t* row, int x) {
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+inline void SetBit(std::uint8_t* row, int x, bool on) {
+    const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+    row[x >> 3] = on ? (row[x >> 3] | mask) : (row[x >> 3] & ~mask);
+}
+inline std::uint8_t* Row8(Surface& s, int y) {
+    return s.bits.data() + y * s.stride;
+}
+inline const std::uint8_t* Row8(const Surface& s, int y) {
+    return s.bits.data() + y * s.stride;
+}
+
+// The colour that `colour` becomes on `surface` (black or white on a monochrome one), as a
+// pixel value for 32-bit surfaces or 0 / kWhitePixel for 1-bit ones.
+inline std::uint32_t SurfacePixel(const Surface& s, COLORREF colour) {
+    if (s.bitsPerPixel == 1) return ColourIsWhite(colour) ? kWhitePixel : 0;
+    return ColourToPixel(colour);
+}
+
+// Fills columns [x0, x1) of row y with a pixel value from SurfacePixel.
+void FillSpan(Surface& s, int y, int x0, int x1, std::uint32_t pixel);
+
+RECT SurfaceBounds(const Surface& s);
+RECT IntersectRects(const RECT& a, const RECT& b);  // empty results are (0,0,0,0)
+inline bool RectEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+inline RECT OffsetRect(RECT r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// Adds drawn pixels (screen coordinates) to the screen's damage record.
+void AddScreenDamage(const Region& region);
+
+}  // namespace vok::gdi

@@ -1,0 +1,215 @@
+// Regions against a pixel-set oracle: random rectangles on a small grid, every combine mode,
+// and the canonical banded form that EqualRgn and the rectangle lists rely on.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bitset>
+#include <random>
+
+#include "platform/accounting.h"
+#include "platform/gdi_internal.h"
+#include "platform/win16_gdi.h"
+
+namespace {
+
+using vok::gdi::Region;
+
+constexpr int kGrid = 24;
+using Pixels = std::bitset<kGrid * kGrid>;
+
+Pixels PixelsOf(const Region& r) {
+    Pixels p;
+    for (const RECT& rect : r.Rects()) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                EXPECT_TRUE(x >= 0 && x < kGrid && y >= 0 && y < kGrid);
+                if (x >= 0 && x < kGrid && y >= 0 && y < kGrid) {
+                    EXPECT_FALSE(p[y * kGrid + x]) << "rectangles overlap at " << x << "," << y;
+                    p[y * kGrid + x] = true;
+                }
+            }
+        }
+    }
+    return p;
+}
+
+// Bands sorted and disjoint, rectangles of a band sorted, apart and of one height, and no two
+// touching bands with the same spans.
+void ExpectCanonical(const Region& r) {
+    const auto& rects = r.Rects();
+    std::size_t bandStart = 0;
+    std::size_t previousBand = SIZE_MAX;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        ASSERT_LT(rects[i].left, rects[i].right);
+        ASSERT_LT(rects[i].top, rects[i].bottom);
+        if (i > bandStart) {
+            ASSERT_EQ(rects[i].top, rects[bandStart].top);
+            ASSERT_EQ(rects[i].bottom, rects[bandStart].bottom);
+            ASSERT_LT(rects[i - 1].right, rects[i].left) << "touching or overlapping spans";
+        }
+        const bool bandEnds = i + 1 == rects.size() || rects[i + 1].top != rects[i].top;
+        if (!bandEnds) continue;
+        if (previousBand != SIZE_MAX) {
+            ASSERT_LE(rects[previousBand].bottom, rects[bandStart].top);
+            if (rects[previousBand].bottom == rects[bandStart].top) {
+                bool same = bandStart - previousBand == i + 1 - bandStart;
+                for (std::size_t k = 0; same && k < bandStart - previousBand; ++k) {
+                    same = rects[previousBand + k].left == rects[bandStart + k].left &&
+                           rects[previousBand + k].right == rects[bandStart + k].right;
+                }
+                ASSERT_FALSE(same) << "uncoalesced bands at y=" << rects[bandStart].top;
+            }
+        }
+        previousBand = bandStart;
+        bandStart = i + 1;
+    }
+}
+
+struct RandomRegion {
+    Region region;
+    Pixels pixels;
+};
+
+RandomRegion MakeRandom(std::mt19937& rng) {
+    std::uniform_int_distribution<int> coord(0, kGrid);
+    std::uniform_int_distribution<int> count(0, 6);
+    RandomRegion out;
+    for (int n = count(rng); n > 0; --n) {
+        const int a = coord(rng), b = coord(rng), c = coord(rng), d = coord(rng);
+        const RECT r{std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d)};
+        out.region = out.region.Union(Region(r));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.pixels[y * kGrid + x] = true;
+    }
+    return out;
+}
+
+int Complexity(const Pixels& p, const Region& r) {
+    if (p.none()) return NULLREGION;
+    return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+struct Mode {
+    int mode;
+    Pixels (*oracle)(const Pixels&, const Pixels&);
+};
+
+const std::array<Mode, 5> kModes = {{
+    {RGN_AND, [](const Pixels& a, const Pixels& b) { return a & b; }},
+    {RGN_OR, [](const Pixels& a, const Pixels& b) { return a | b; }},
+    {RGN_XOR, [](const Pixels& a, const Pixels& b) { return a ^ b; }},
+    {RGN_DIFF, [](const Pixels& a, const Pixels& b) { return a & ~b; }},
+    {RGN_COPY, [](const Pixels& a, const Pixels&) { return a; }},
+}};
+
+// Builds a region object holding `r` by OR-ing its rectangles through the API.
+HRGN ToHandle(const Region& r) {
+    HRGN h = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& rect : r.Rects()) {
+        HRGN part = CreateRectRgnIndirect(&rect);
+        CombineRgn(h, h, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return h;
+}
+
+Region FromHandle(HRGN h) {
+    Region out;
+    // Rebuild through point tests so that the handle is read only through the API.
+    for (int y = 0; y < kGrid; ++y)
+        for (int x = 0; x < kGrid; ++x)
+            if (PtInRegion(h, x, y)) out = out.Union(Region(RECT{x, y, x + 1, y + 1}));
+    return out;
+}
+
+TEST(GdiRegion, CombineMatchesPixelOracleInEveryMode) {
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 300; ++round) {
+        const RandomRegion a = MakeRandom(rng);
+        const RandomRegion b = MakeRandom(rng);
+        ExpectCanonical(a.region);
+        ASSERT_EQ(PixelsOf(a.region), a.pixels);
+        for (const Mode& m : kModes) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " mode " << m.mode);
+            const Pixels expected = m.oracle(a.pixels, b.pixels);
+            HRGN ha = ToHandle(a.region);
+            HRGN hb = ToHandle(b.region);
+            HRGN target = CreateRectRgn(0, 0, 0, 0);
+            const int kind = CombineRgn(target, ha, hb, m.mode);
+            const Region got = FromHandle(target);
+            EXPECT_EQ(PixelsOf(got), expected);
+            // The API's complexity answer and equality agree with a region rebuilt pixel by
+            // pixel, which only holds when both are canonical.
+            EXPECT_EQ(kind, Complexity(expected, got));
+            HRGN rebuilt = ToHandle(got);
+            EXPECT_TRUE(EqualRgn(target, rebuilt));
+            // The target may be one of the sources.
+            EXPECT_EQ(CombineRgn(ha, ha, hb, m.mode), kind);
+            EXPECT_TRUE(EqualRgn(ha, target));
+            for (HRGN h : {ha, hb, target, rebuilt}) DeleteObject(h);
+        }
+    }
+    EXPECT_EQ(vok::accounting::Live(vok::accounting::Kind::Region), 0);
+}
+
+TEST(GdiRegion, ClassOperationsStayCanonical) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 300; ++round) {
+        const RandomRegion a = MakeRandom(rng);
+        const RandomRegion b = MakeRandom(rng);
+        const Region results[] = {a.region.Union(b.region), a.region.Intersect(b.region),
+                                  a.region.Subtract(b.region), a.region.Xor(b.region),
+                                  a.region.IntersectRect(RECT{3, 5, 17, 20})};
+        for (const Region& r : results) ExpectCanonical(r);
+        EXPECT_EQ(PixelsOf(results[0]), a.pixels | b.pixels);
+        EXPECT_EQ(PixelsOf(results[3]), a.pixels ^ b.pixels);
+        for (int y = 0; y < kGrid; ++y)
+            for (int x = 0; x < kGrid; ++x)
+                ASSERT_EQ(a.region.Contains(x, y), a.pixels[y * kGrid + x]) << x << "," << y;
+    }
+}
+
+TEST(GdiRegion, RectangleCornersAreNormalisedAndEmptyIsEmpty) {
+    HRGN swapped = CreateRectRgn(10, 20, 2, 4);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(swapped, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.top, 4);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(box.bottom, 20);
+    HRGN empty = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION);
+    EXPECT_EQ(box.right, 0);
+    HRGN line = CreateRectRgn(5, 5, 5, 9);  // no width
+    EXPECT_TRUE(EqualRgn(line, empty));
+    SetRectRgn(line, 8, 1, 3, 0);
+    EXPECT_EQ(GetRgnBox(line, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 3);
+    EXPECT_EQ(box.bottom, 1);
+    EXPECT_EQ(OffsetRgn(swapped, -2, 1), SIMPLEREGION);
+    EXPECT_TRUE(PtInRegion(swapped, 0, 5));
+    EXPECT_FALSE(PtInRegion(swapped, 8, 5));  // right edge excluded
+    EXPECT_FALSE(PtInRegion(swapped, 0, 4));
+    for (HRGN h : {swapped, empty, line}) EXPECT_TRUE(DeleteObject(h));
+}
+
+TEST(GdiRegion, BadHandlesAndModesGiveError) {
+    HRGN a = CreateRectRgn(0, 0, 4, 4);
+    HRGN target = CreateRectRgn(1, 1, 2, 2);
+    RECT box;
+    const HBRUSH notARegion = CreateSolidBrush(0);
+    EXPECT_EQ(CombineRgn(target, a, HRGN{}, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(target, a, HRGN(HGDIOBJ(notARegion)), RGN_AND), ERROR);
+    EXPECT_EQ(CombineRgn(target, a, a, 99), ERROR);
+    EXPECT_EQ(GetRgnBox(target, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 1);  // unchanged by the failed calls
+    EXPECT_EQ(CombineRgn(target, a, HRGN{}, RGN_COPY), SIMPLEREGION);  // no second operand
+    EXPECT_TRUE(EqualRgn(target, a));
+    EXPECT_EQ(GetRgnBox(HRGN{}, &box), ERROR);
+    DeleteObject(a);
+    EXPECT_EQ(OffsetRgn(a, 1, 1), ERROR);  // deleted
+    DeleteObject(target);
+    DeleteObject(notARegion);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The resource compiler: every construct of a script comes back through the KERNEL calls as
+// written, and every mistake is reported at its file and line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/dialog_template.h"
+#include "platform/kernel_icons.h"
+#include "platform/kernel_image.h"
+#include "platform/win16.h"
+#include "tools/vokrc/lexer.h"
+#include "tools/vokrc/script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vok::kernel::DialogTemplate;
+
+class ScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("vokrc_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sub");
+        Write("pic.bmp", Bmp(8, 2, 0));
+        Write("sub/pic.bmp", Bmp(16, 1, 0));
+        Write("icon.ico", Ico(32));
+        Write("clip.wav", "RIFF-not-checked");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // A 1-bit black and white .bmp; gap bytes between colour table and pixels.
+    static std::string Bmp(int width, int height, int gap) {
+        const int stride = (width + 31) / 32 * 4;
+        std::string dib(40 + 8 + gap + stride * height, '\0');
+        BITMAPINFOHEADER h{40, width, height, 1, 1, 0, 0, 0, 0, 0, 0};
+        std::memcpy(dib.data(), &h, 40);
+        std::memset(dib.data() + 44, 0xFF, 3);  // colour 1 white
+        std::string file = "BM" + std::string(12, '\0') + dib;
+        const std::uint32_t size = static_cast<std::uint32_t>(file.size()), offset = 14 + 48 + gap;
+        std::memcpy(file.data() + 2, &size, 4);
+        std::memcpy(file.data() + 10, &offset, 4);
+        return file;
+    }
+    // An .ico holding one 1-bit image of side x side.
+    static std::string Ico(int side) {
+        const int stride = (side + 31) / 32 * 4;
+        std::string dib(40 + 8 + 2 * stride * side, '\0');
+        BITMAPINFOHEADER h{40, side, 2 * side, 1, 1, 0, 0, 0, 0, 0, 0};
+        std::memcpy(dib.data(), &h, 40);
+        std::string dir("\0\0\1\0\1\0", 6);
+        std::string entry(16, '\0');
+        entry[0] = entry[1] = static_cast<char>(side);
+        const std::uint32_t size = static_cast<std::uint32_t>(dib.size()), offset = 22;
+        std::memcpy(entry.data() + 8, &size, 4);
+        std::memcpy(entry.data() + 12, &offset, 4);
+        return dir + entry + dib;
+    }
+
+    HINSTANCE Compile(const std::string& script) {
+        compiled = vokrc::CompileScriptText(script, (dir / "test.rc").string());
+        const std::vector<std::uint8_t> image = vok::kernel::WriteResourceImage(compiled.entries);
+        return vok::kernel::RegisterModule(image.data(), image.size());
+    }
+    std::string Error(const std::string& script) {
+        try {
+            Compile(script);
+        } catch (const vokrc::ScriptError& e) {
+            return e.what();
+        }
+        return "<no error>";
+    }
+
+    fs::path dir;
+    vokrc::CompiledScript compiled;
+};
+
+std::string Loaded(HINSTANCE module, LPCSTR name, LPCSTR type) {
+    const HRSRC found = FindResource(module, name, type);
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    return data ? std::string(data, SizeofResource(module, found)) : "<none>";
+}
+
+DialogTemplate Dialog(HINSTANCE module, LPCSTR name) {
+    DialogTemplate d;
+    const HRSRC found = FindResource(module, name, RT_DIALOG);
+    EXPECT_TRUE(ParseDialogTemplate(LockResource(LoadResource(module, found)),
+                                    SizeofResource(module, found), &d));
+    return d;
+}
+
+const char kEveryConstruct[] = R"rc(// A line comment
+/* A block comment
+   over two lines */
+#define IDD_MAIN 300
+#define IDC_NAME 42
+#define MYSTYLE WS_POPUP | WS_CAPTION
+#define TWICE IDC_NAME
+STRINGTABLE
+BEGIN
+    1, "tab\there"
+    2 "quote "" and \\ and \x41\102\n"
+    0x10, "hex id"
+END
+IDD_MAIN DIALOG 1, 2, 300, 200
+STYLE MYSTYLE | DS_MODALFRAME | NOT WS_CAPTION
+CAPTION "Main ""one"""
+FONT 10, "Face"
+{
+    CONTROL "c", TWICE, button, BS_AUTOCHECKBOX | WS_TABSTOP, 1, 2, 3, 4
+    LTEXT "l", 1, 0, 0, 10, 8
+    CTEXT "c", 2, 0, 0, 10, 8, NOT WS_GROUP
+    RTEXT "r", 3, 0, 0, 10, 8
+    PUSHBUTTON "p", 4, 0, 0, 10, 8, WS_DISABLED
+    DEFPUSHBUTTON "d", 5, 0, 0, 10, 8, NOT WS_TABSTOP
+    CHECKBOX "x", 6, 0, 0, 10, 8
+    AUTOCHECKBOX "a", 7, 0, 0, 10, 8
+    RADIOBUTTON "r", 8, 0, 0, 10, 8
+    AUTORADIOBUTTON "a", 9, 0, 0, 10, 8, WS_GROUP | WS_TABSTOP
+    GROUPBOX "g", -1, 0, 0, 10, 8
+    EDITTEXT 10, 0, 0, 10, 8, ES_PASSWORD | ES_AUTOHSCROLL
+    ICON 7, 11, 5, 6
+    ICON "named", 12, 5, 6, 32, 32
+    CONTROL "", 65535, "Static", SS_BLACKFRAME, -1, -2 + 1, 3, (2 + 2) | 1
+}
+named DIALOG 0, 0, 10, 10
+BEGIN
+END
+first BITMAP "pic.bmp"
+2 BITMAP "pic.bmp"
+second BITMAP "sub/pic.bmp"
+1 ICON "icon.ico"
+SOUND_00 WAVE "clip.wav"
+SOUND_01 WAVE DISCARDABLE "clip.wav"
+5 300 "clip.wav"
+)rc";
+
+TEST_F(ScriptTest, EveryConstructComesBackThroughTheKernel) {
+    const HINSTANCE module = Compile(kEveryConstruct);
+    ASSERT_TRUE(module);
+    char text[64];
+    LoadString(module, 1, text, sizeof text);
+    EXPECT_STREQ(text, "tab\there");
+    LoadString(module, 2, text, sizeof text);
+    EXPECT_STREQ(text, "quote \" and \\ and AB\n");
+    LoadString(module, 16, text, sizeof text);
+    EXPECT_STREQ(text, "hex id");
+
+    const DialogTemplate d = Dialog(module, MAKEINTRESOURCE(300));
+    EXPECT_EQ(d.style, WS_POPUP | DS_MODALFRAME | DS_SETFONT);
+    EXPECT_EQ(d.x, 1);
+    EXPECT_EQ(d.y, 2);
+    EXPECT_EQ(d.width, 300);
+    EXPECT_EQ(d.height, 200);
+    EXPECT_EQ(d.caption, "Main \"one\"");
+    EXPECT_EQ(d.fontPoints, 10);
+    EXPECT_EQ(d.fontFace, "Face");
+
+    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+    struct Want {
+        int id;
+        const char* className;
+        const char* text;
+        DWORD style;
+        int x, y, w, h;
+    };
+    const Want want[] = {
+        {42, "BUTTON", "c", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 1, 2, 3, 4},
+        {1, "STATIC", "l", kChild | SS_LEFT | WS_GROUP, 0, 0, 10, 8},
+        {2, "STATIC", "c", kChild | SS_CENTER, 0, 0, 10, 8},
+        {3, "STATIC", "r", kChild | SS_RIGHT | WS_GROUP, 0, 0, 10, 8},
+        {4, "BUTTON", "p", kChild | BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 0, 10, 8},
+        {5, "BUTTON", "d", kChild | BS_DEFPUSHBUTTON, 0, 0, 10, 8},
+        {6, "BUTTON", "x", kChild | BS_CHECKBOX | WS_TABSTOP, 0, 0, 10, 8},
+        {7, "BUTTON", "a", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 0, 10, 8},
+        {8, "BUTTON", "r", kChild | BS_RADIOBUTTON, 0, 0, 10, 8},
+        {9, "BUTTON", "a", kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 0, 10, 8},
+        {-1, "BUTTON", "g", kChild | BS_GROUPBOX, 0, 0, 10, 8},
+        {10, "EDIT", "", kChild | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0, 0, 10,
+         8},
+        {11, "STATIC", "#7", kChild | SS_ICON, 5, 6, 0, 0},
+        {12, "STATIC", "named", kChild | SS_ICON, 5, 6, 32, 32},
+        {-1, "STATIC", "", kChild | SS_BLACKFRAME, -1, -1, 3, 5},
+    };
+    ASSERT_EQ(d.controls.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const auto& c = d.controls[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c.id, want[i].id);
+        EXPECT_EQ(c.className, want[i].className);
+        EXPECT_EQ(c.text, want[i].text);
+        EXPECT_EQ(c.style, want[i].style);
+        EXPECT_EQ(c.x, want[i].x);
+        EXPECT_EQ(c.y, want[i].y);
+        EXPECT_EQ(c.width, want[i].w);
+        EXPECT_EQ(c.height, want[i].h);
+    }
+
+    // Without STYLE a dialog is a bordered popup with a system menu; named ones get numbers too.
+    const DialogTemplate named = Dialog(module, "NAMED");
+    EXPECT_EQ(named.style, WS_POPUP | WS_BORDER | WS_SYSMENU);
+    EXPECT_TRUE(named.controls.empty());
+    EXPECT_EQ(Dialog(module, MAKEINTRESOURCE(1)).width, 10);
+
+    // Bitmaps lose their file header; named ones are numbered around the script's own numbers.
+    const std::string pic = Read("pic.bmp").substr(14), sub = Read("sub/pic.bmp").substr(14);
+    EXPECT_EQ(Loaded(module, "first", RT_BITMAP), pic);
+    EXPECT_EQ(Loaded(module, MAKEINTRESOURCE(1), RT_BITMAP), pic);
+    EXPECT_EQ(Loaded(module, MAKEINTRESOURCE(2), RT_BITMAP), pic);
+    EXPECT_EQ(Loaded(module, "SECOND", RT_BITMAP), sub);
+    EXPECT_EQ(Loaded(module, MAKEINTRESOURCE(3), RT_BITMAP), sub);
+    const HBITMAP bitmap = LoadBitmap(module, "first");
+    EXPECT_TRUE(bitmap);
+    DeleteObject(bitmap);
+
+    EXPECT_NE(vok::kernel::IconImageOf(LoadIcon(module, MAKEINTRESOURCE(1))), nullptr);
+    EXPECT_EQ(Loaded(module, "SOUND_00", "WAVE"), "RIFF-not-checked");
+    EXPECT_EQ(Loaded(module, MAKEINTRESOURCE(2), "WAVE"), "RIFF-not-checked");
+    EXPECT_EQ(Loaded(module, MAKEINTRESOURCE(5), MAKEINTRESOURCE(300)), "RIFF-not-checked");
+
+    EXPECT_NE(
+        std::find(compiled.inputs.begin(), compiled.inputs.end(), (dir / "sub/pic.bmp").string()),
+        compiled.inputs.end());
+}
+
+TEST_F(ScriptTest, MistakesAreReportedAtTheirFileAndLine) {
+    Write("text.bmp", "this is not a picture");
+    Write("gap.bmp", Bmp(8, 2, 4));
+    Write("small.ico", Ico(16));
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1 DIALOG 0,0,10,10\nBEGIN\n  BUTTON \"x\", 1, 0,0,1,1\nEND\n", 3,
+         "unknown control statement BUTTON"},
+        {"STRINGTABLE\nBEGIN\n 1, \"open\nEND\n", 3, "string is not closed on its line"},
+        {"1 DIALOG 0,0,10\nBEGIN\nEND\n", 2, "expected ','"},
+        {"1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\" 1, 0,0,1,1\nEND\n", 3, "expected ','"},
+        {"1 DIALOG 0,0,10,10\nSTYLE WS_POPUP | WS_NOSUCH\nBEGIN\nEND\n", 2,
+         "unknown name WS_NOSUCH"},
+        {"2000 DIALOG 0,0,1,1\nBEGIN\nEND\n\n2000 DIALOG 0,0,1,1\nBEGIN\nEND\n", 5,
+         "duplicate resource number 2000"},
+        {"About DIALOG 0,0,1,1\nBEGIN\nEND\nABOUT DIALOG 0,0,1,1\nBEGIN\nEND\n", 4,
+         "duplicate resource name ABOUT"},
+        {"STRINGTABLE\nBEGIN\n1, \"a\"\n1, \"b\"\nEND\n", 4, "duplicate string number 1"},
+        {"\n\nX BITMAP \"missing.bmp\"\n", 3, "cannot read"},
+        {"X BITMAP \"text.bmp\"\n", 1, "is not a bitmap file"},
+        {"X BITMAP \"gap.bmp\"\n", 1, "does not start its pixels right after its colour table"},
+        {"\n1 ICON \"small.ico\"\n", 2, "has no 32 x 32 image"},
+        {"\n/* open\n\n", 2, "comment is not closed"},
+        {"1 DIALOG 0,0,40000,10\nBEGIN\nEND\n", 1, "size 40000 is out of range"},
+        {"0 DIALOG 0,0,1,1\nBEGIN\nEND\n", 1, "resource number 0 is out of range"},
+        {"#define A 1\n#define A 2\n", 2, "A is already defined"},
+        {"#define A B\n#define B A\n1 DIALOG A,0,1,1\n", 3, "definition of"},
+        {"#include \"x.h\"\n", 1, "unknown directive #include"},
+        {"1 DIALOG 0,0,1,1\nBEGIN\n LTEXT \"a\", 1, 0,0,1,1\n", 1, "dialog is not closed with END"},
+        {"STRINGTABLE\nBEGIN\n1, \"a\"\n", 1, "STRINGTABLE is not closed with END"},
+        {"1 DIALOG 0,0,1,1 @\n", 1, "unexpected character '@'"},
+        {"1 DIALOG 0,0,1,1\nFONT 8\nBEGIN\nEND\n", 3, "expected ','"},
+        {"1 DIALOG 0,0,1,1\nMENU 3\nBEGIN\nEND\n", 2, "expected STYLE, CAPTION, FONT or BEGIN"},
+        {"STRINGTABLE\nBEGIN\n1, \"\\q\"\nEND\n", 3, "unknown escape"},
+        {"1 DIALOG 0x,0,1,1\n", 1, "hexadecimal number without digits"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected =
+            (dir / "test.rc").string() + ":" + std::to_string(c.line) + ": ";
+        const std::string got = Error(c.script);
+        EXPECT_EQ(got.rfind(expected, 0), 0u) << c.script << "\ngot: " << got;
+        EXPECT_NE(got.find(c.message), std::string::npos) << c.script << "\ngot: " << got;
+    }
+}
+
+TEST_F(ScriptTest, ToolWritesSourceOnlyForAGoodScript) {
+    Write("good.rc", "1 BITMAP \"pic.bmp\"\n");
+    Write("bad.rc", "1 BITMAP \"pic.bmp\"\n2 BITMAP\n");
+    const std::string tool = VOKRC;
+    auto run = [&](const std::string& script, const std::string& out) {
+        const std::string command =
+            tool + " " + (dir / script).string() + " --output " + (dir / out).string() +
+            " --function demo::Image --header demo.h --depfile " + (dir / (out + ".d")).string() +
+            " 2> " + (dir / "stderr.txt").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("bad.rc", "bad.cpp"), 1);
+    EXPECT_FALSE(fs::exists(dir / "bad.cpp"));
+    EXPECT_NE(Read("stderr.txt").find("bad.rc:2: expected a file name"), std::string::npos)
+        << Read("stderr.txt");
+
+    EXPECT_EQ(run("good.rc", "good.cpp"), 0);
+    const std::string source = Read("good.cpp");
+    EXPECT_NE(source.find("#include \"demo.h\""), std::string::npos);
+    EXPECT_NE(source.find("namespace demo {"), std::string::npos);
+    EXPECT_NE(source.find("std::span<const std::uint8_t> Image()"), std::string::npos);
+    EXPECT_NE(Read("good.cpp.d").find((dir / "pic.bmp").string()), std::string::npos);
+}
+
+}  // namespace
