@@ -1,0 +1,49 @@
+// The launcher's command line: host options, then the program's command line.
+//
+//   vok [host options] [--] [command line]
+//
+// Host options start with "--" and may give their value as "--name VALUE" or "--name=VALUE".
+// The first word that is not one (or the word after "--") starts the program's command line,
+// which the platform passes on with its words joined by single blanks.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/win16_types.h"
+
+namespace vok::app {
+
+struct Options {
+    enum class Action { Run, Help, ModuleDescription };
+    Action action = Action::Run;
+    bool headless = false;
+    int width = 640;
+    int height = 480;
+    std::string desktop;
+    std::string windir;
+    std::optional<DWORD> endTime;  // --seconds, in ms
+    std::string input;
+    std::string screenshot;
+    std::string record;
+    int timelapse = 1;
+    std::string audio;
+    bool realtime = false;
+    std::string commandLine;  // in the platform's character set
+};
+
+// A bad command line; what() says what is wrong.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// args: the words after the program's name. Throws UsageError.
+Options ParseOptions(const std::vector<std::string>& args);
+
+// What --help prints.
+const char* UsageText();
+
+}  // namespace vok::app

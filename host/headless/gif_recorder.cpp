@@ -1,0 +1,202 @@
+#include "host/headless/gif_recorder.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace vok::headless {
+namespace {
+
+constexpr int kMaxDelay = 0xFFFF;  // the GIF delay field: 16 bits of hundredths
+
+DWORD Hundredths(DWORD ms) {
+    return ms / 10;
+}
+
+std::string GifReason(int code) {
+    const char* text = GifErrorString(code);
+    return text != nullptr ? text : "error " + std::to_string(code);
+}
+
+bool IsEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+RECT Unite(const RECT& a, const RECT& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+RECT Clip(const RECT& r, int width, int height) {
+    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
+            std::min(r.bottom, height)};
+}
+
+// The smallest rectangle inside area where the two pictures differ.
+RECT Difference(const host::Picture& a, const host::Picture& b, const RECT& area) {
+    RECT box{};
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* pa = &a.pixels[static_cast<std::size_t>(y) * a.width];
+        const std::uint32_t* pb = &b.pixels[static_cast<std::size_t>(y) * b.width];
+        int left = area.left;
+        while (left < area.right && pa[left] == pb[left]) ++left;
+        if (left == area.right) continue;
+        int right = area.right;
+        while (pa[right - 1] == pb[right - 1]) --right;
+        box = Unite(box, RECT{left, y, right, y + 1});
+    }
+    return box;
+}
+
+}  // namespace
+
+GifRecorder::~GifRecorder() {
+    if (gif_ != nullptr) {
+        int ignored = 0;
+        EGifCloseFile(gif_, &ignored);
+    }
+}
+
+bool GifRecorder::Open(const std::string& path, int width, int height,
+                       const host::Picture& paletteSource, int keepOneIn, std::string* error) {
+    // Made like the other outputs (the user's umask), where giflib's own open would use 0600.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    int code = 0;
+    gif_ = EGifOpenFileHandle(fd, &code);
+    if (gif_ == nullptr) {
+        close(fd);
+        *error = path + ": " + GifReason(code);
+        return false;
+    }
+    path_ = path;
+    width_ = width;
+    height_ = height;
+    keepOneIn_ = std::max(keepOneIn, 1);
+    palette_ = std::make_unique<GifPalette>(paletteSource);
+    encoded_ = {width, height, std::vector<std::uint32_t>(std::size_t(width) * height, 0)};
+
+    std::vector<GifColorType> colours(GifPalette::kSize);
+    for (int i = 0; i < GifPalette::kSize; ++i) {
+        const std::uint32_t c = palette_->Colours()[i];
+        colours[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
+                      static_cast<GifByteType>(c)};
+    }
+    ColorMapObject* map = GifMakeMapObject(GifPalette::kSize, colours.data());
+    EGifSetGifVersion(gif_, true);
+    Check(EGifPutScreenDesc(gif_, width, height, 8, 0, map));
+    GifFreeMapObject(map);
+    // Loop for ever, as viewers expect of a screen recording.
+    static const GifByteType kLoopName[] = "NETSCAPE2.0";
+    static const GifByteType kLoopForever[] = {1, 0, 0};
+    Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
+    Check(EGifPutExtensionBlock(gif_, 11, kLoopName));
+    Check(EGifPutExtensionBlock(gif_, 3, kLoopForever));
+    Check(EGifPutExtensionTrailer(gif_));
+    return true;
+}
+
+void GifRecorder::Check(int result) {
+    if (result == GIF_ERROR && error_ == 0) error_ = gif_->Error;
+}
+
+void GifRecorder::BeforeChange(DWORD time, const host::Picture& shown) {
+    if (gif_ == nullptr || !open_ || Hundredths(time) == openAt_) return;
+    Finish(shown);
+    open_ = false;
+}
+
+void GifRecorder::Changed(DWORD time, const RECT* rects, int count) {
+    if (gif_ == nullptr) return;
+    for (int i = 0; i < count; ++i) damage_ = Unite(damage_, Clip(rects[i], width_, height_));
+    if (count > 0 && !open_) {
+        open_ = true;
+        openAt_ = Hundredths(time);
+    }
+}
+
+// The open frame is complete: encode what changed, and write the frame before it now that its
+// delay is known.
+void GifRecorder::Finish(const host::Picture& shown) {
+    if (frames_++ % keepOneIn_ != 0) return;
+    const RECT box =
+        anyEncoded_ ? Difference(shown, encoded_, damage_) : RECT{0, 0, width_, height_};
+    damage_ = {};
+    if (IsEmpty(box)) return;
+    anyEncoded_ = true;
+    Frame frame{box, {}, openAt_};
+    frame.indices.reserve(std::size_t(box.right - box.left) * (box.bottom - box.top));
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width_;
+        for (int x = box.left; x < box.right; ++x) {
+            frame.indices.push_back(palette_->Nearest(shown.pixels[row + x]));
+            encoded_.pixels[row + x] = shown.pixels[row + x];
+        }
+    }
+    if (pending_) Write(*pending_, openAt_ - pending_->hundredths);
+    pending_ = std::move(frame);
+}
+
+void GifRecorder::Write(const Frame& frame, DWORD delay) {
+    WriteOne(frame, static_cast<int>(std::min<DWORD>(delay, kMaxDelay)));
+    // A still longer pause continues as one-pixel frames that change nothing.
+    for (DWORD left = delay > kMaxDelay ? delay - kMaxDelay : 0; left > 0;) {
+        const DWORD part = std::min<DWORD>(left, kMaxDelay);
+        Frame dot{{frame.box.left, frame.box.top, frame.box.left + 1, frame.box.top + 1},
+                  {frame.indices[0]},
+                  0};
+        WriteOne(dot, static_cast<int>(part));
+        left -= part;
+    }
+}
+
+void GifRecorder::WriteOne(const Frame& frame, int delay) {
+    GraphicsControlBlock control;
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = delay;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension));
+    const int w = frame.box.right - frame.box.left;
+    const int h = frame.box.bottom - frame.box.top;
+    Check(EGifPutImageDesc(gif_, frame.box.left, frame.box.top, w, h, false, nullptr));
+    for (int y = 0; y < h; ++y) {
+        Check(EGifPutLine(gif_, const_cast<GifPixelType*>(&frame.indices[std::size_t(y) * w]), w));
+    }
+}
+
+bool GifRecorder::Close(DWORD endTime, const host::Picture& shown, std::string* error) {
+    if (gif_ == nullptr) return true;
+    if (!anyEncoded_ && !open_) {
+        // Nothing was ever shown: one frame of the screen as it is, for the whole run.
+        open_ = true;
+        openAt_ = 0;
+    }
+    if (open_) Finish(shown);
+    open_ = false;
+    // The last frame stays at least a hundredth, so that a looping viewer shows it.
+    if (pending_) Write(*pending_, std::max<DWORD>(Hundredths(endTime) - pending_->hundredths, 1));
+    pending_.reset();
+    int code = 0;
+    const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
+    gif_ = nullptr;
+    if (error_ == 0 && !closed) error_ = code;
+    if (error_ != 0) {
+        *error = path_ + ": cannot write the recording (" + GifReason(error_) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vok::headless

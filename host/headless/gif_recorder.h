@@ -1,0 +1,68 @@
+// The recording: every shown frame as an animated GIF on the run's virtual timeline. Each
+// frame holds only the bounding box of what changed since the frame before (drawn over it,
+// never disposed), with the time it stayed on the screen as its delay. Frames shown within the
+// same hundredth of a second become one; with keepOneIn N only every Nth frame is kept and the
+// time of the dropped ones goes to the kept one before them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/headless/gif_palette.h"
+#include "platform/host.h"
+
+struct GifFileType;
+
+namespace vok::headless {
+
+class GifRecorder {
+  public:
+    GifRecorder() = default;
+    GifRecorder(const GifRecorder&) = delete;
+    GifRecorder& operator=(const GifRecorder&) = delete;
+    ~GifRecorder();
+
+    // The palette comes from paletteSource (the desktop picture).
+    bool Open(const std::string& path, int width, int height, const host::Picture& paletteSource,
+              int keepOneIn, std::string* error);
+    bool IsOpen() const { return gif_ != nullptr; }
+
+    // The screen is about to change at time (ms); shown is what it showed until then.
+    void BeforeChange(DWORD time, const host::Picture& shown);
+    // The screen changed in these rectangles at time.
+    void Changed(DWORD time, const RECT* rects, int count);
+    // Ends the recording at endTime with the last frame as shown.
+    bool Close(DWORD endTime, const host::Picture& shown, std::string* error);
+
+  private:
+    struct Frame {
+        RECT box;
+        std::vector<std::uint8_t> indices;
+        DWORD hundredths = 0;  // when it was first shown
+    };
+
+    void Finish(const host::Picture& shown);
+    void Write(const Frame& frame, DWORD delay);
+    void WriteOne(const Frame& frame, int delay);
+    void Check(int result);
+
+    GifFileType* gif_ = nullptr;
+    std::string path_;
+    int width_ = 0;
+    int height_ = 0;
+    int keepOneIn_ = 1;
+    std::unique_ptr<GifPalette> palette_;
+    host::Picture encoded_;  // the screen as the frames written so far show it
+    bool anyEncoded_ = false;
+    RECT damage_{};      // changed since the last encoded frame
+    bool open_ = false;  // a frame is being shown, within hundredth openAt_
+    DWORD openAt_ = 0;
+    long long frames_ = 0;          // frames finished, kept or not
+    std::optional<Frame> pending_;  // encoded, waiting for its delay
+    int error_ = 0;
+};
+
+}  // namespace vok::headless

@@ -1,0 +1,167 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "host/headless/builtin_desktop.h"
+#include "host/headless/picture_fit.h"
+
+namespace vok::headless {
+namespace {
+
+constexpr DWORD kNoDeadline = 0xFFFFFFFF;
+constexpr int kAudioChunk = 4096;
+// A close request is noticed this soon while the real-time clock sleeps.
+constexpr auto kSleepSlice = std::chrono::milliseconds(50);
+
+bool Requested(const std::atomic<bool>* flag) {
+    return flag != nullptr && flag->load();
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessConfig config)
+    : input_(std::move(config.input)),
+      endTime_(config.endTime),
+      realtime_(config.realtime),
+      wallStart_(std::chrono::steady_clock::now()),
+      settingsFolder_(std::move(config.settingsFolder)),
+      audioSource_(config.audioSource),
+      audioRate_(config.audioRate),
+      audioChunk_(kAudioChunk),
+      closeRequested_(config.closeRequested),
+      cursor_{config.width / 2, config.height / 2} {
+    shown_ = {config.width, config.height,
+              std::vector<std::uint32_t>(std::size_t(config.width) * config.height, 0)};
+    desktop_ = config.desktop.pixels.empty()
+                   ? BuiltinDesktop(config.width, config.height)
+                   : FitPicture(config.desktop, config.width, config.height);
+}
+
+bool HeadlessHost::RecordTo(const std::string& path, int keepOneIn, std::string* error) {
+    return recorder_.Open(path, shown_.width, shown_.height, desktop_, keepOneIn, error);
+}
+
+bool HeadlessHost::AudioTo(const std::string& path, std::string* error) {
+    return audioFile_.Open(path, audioRate_, error);
+}
+
+bool HeadlessHost::FinishOutputs(std::string* error) {
+    std::string gifError, wavError;
+    const bool gifOk = recorder_.Close(now_, shown_, &gifError);
+    const bool wavOk = audioFile_.Close(&wavError);
+    *error = gifError + (!gifError.empty() && !wavError.empty() ? "\n" : "") + wavError;
+    return gifOk && wavOk;
+}
+
+void HeadlessHost::Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) {
+    recorder_.BeforeChange(now_, shown_);
+    for (int i = 0; i < count; ++i) {
+        const int left = std::max(rects[i].left, 0), right = std::min(rects[i].right, shown_.width);
+        const int top = std::max(rects[i].top, 0),
+                  bottom = std::min(rects[i].bottom, shown_.height);
+        if (left >= right) continue;
+        for (int y = top; y < bottom; ++y) {
+            std::memcpy(&shown_.pixels[std::size_t(y) * shown_.width + left],
+                        pixels + std::size_t(y) * stride + left, std::size_t(right - left) * 4);
+        }
+    }
+    recorder_.Changed(now_, rects, count);
+}
+
+bool HeadlessHost::PollEvent(host::Event* event) {
+    if (Requested(closeRequested_) && !closeDelivered_) {
+        closeDelivered_ = true;
+        *event = host::Event{};
+        event->type = host::Event::Type::Close;
+        return true;
+    }
+    while (nextInput_ < input_.size() && input_[nextInput_].time <= now_ &&
+           !(endTime_ && input_[nextInput_].time >= *endTime_)) {  // the run ends before it
+        ScriptedEvent next = input_[nextInput_++];
+        host::Event& e = next.event;
+        using Position = ScriptedEvent::Position;
+        if (next.position == Position::MoveUnlessThere && e.x == cursor_.x && e.y == cursor_.y) {
+            continue;
+        }
+        if (next.position == Position::AtCursor) e.x = cursor_.x, e.y = cursor_.y;
+        using Type = host::Event::Type;
+        if (e.type == Type::MouseMove || e.type == Type::ButtonDown || e.type == Type::ButtonUp) {
+            cursor_ = {e.x, e.y};
+        }
+        *event = e;
+        return true;
+    }
+    return false;
+}
+
+bool HeadlessHost::WaitEvent(DWORD deadline, host::Event* event) {
+    if (PollEvent(event)) return true;
+    if (ended_) return false;
+    DWORD target = deadline;
+    if (nextInput_ < input_.size()) target = std::min(target, input_[nextInput_].time);
+    if (endTime_) target = std::min(target, *endTime_);
+    if (target == kNoDeadline) {
+        End(RunEnd::NothingToWaitFor);
+        return false;
+    }
+    AdvanceTo(target);
+    if (endTime_ && now_ >= *endTime_) {
+        End(RunEnd::TimeLimit);
+        return false;
+    }
+    return PollEvent(event);
+}
+
+bool HeadlessHost::DesktopPicture(host::Picture* out) {
+    *out = desktop_;
+    return true;
+}
+
+void HeadlessHost::AdvanceTo(DWORD time) {
+    if (time <= now_) return;
+    if (realtime_) time = PaceTo(time);
+    RenderAudio(time);
+    now_ = time;
+}
+
+// Sleeps until the wall clock reaches the virtual time; a close request cuts the sleep short
+// and gives the virtual time reached by then.
+DWORD HeadlessHost::PaceTo(DWORD time) {
+    using namespace std::chrono;
+    const auto due = wallStart_ + milliseconds(time);
+    for (;;) {
+        const auto now = steady_clock::now();
+        if (now >= due) return time;
+        if (Requested(closeRequested_)) {
+            const auto reached = duration_cast<milliseconds>(now - wallStart_).count();
+            return std::clamp<DWORD>(static_cast<DWORD>(reached), now_, time);
+        }
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(due - now, kSleepSlice));
+    }
+}
+
+// Pulls the sound device for the time that passed: what it played goes to the sound file.
+void HeadlessHost::RenderAudio(DWORD time) {
+    if (audioSource_ == nullptr && !audioFile_.IsOpen()) return;
+    const std::uint64_t target = std::uint64_t(time) * std::uint64_t(audioRate_) / 1000;
+    while (audioFrames_ < target) {
+        const int frames =
+            static_cast<int>(std::min<std::uint64_t>(target - audioFrames_, kAudioChunk));
+        if (audioSource_ != nullptr) {
+            audioSource_(audioChunk_.data(), frames, audioRate_);
+        } else {
+            std::fill_n(audioChunk_.begin(), frames, std::int16_t{0});
+        }
+        audioFile_.Append(audioChunk_.data(), frames);
+        audioFrames_ += static_cast<std::uint64_t>(frames);
+    }
+}
+
+void HeadlessHost::End(RunEnd why) {
+    ended_ = true;
+    if (onRunEnd_) onRunEnd_(why);
+}
+
+}  // namespace vok::headless

@@ -1,0 +1,101 @@
+// The headless host: a virtual screen, a virtual clock that jumps to the next due time or
+// scripted input, scripted input events, and files of what was shown and played. Every run with
+// the same inputs is the same, and gives the same files byte for byte.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/headless/gif_recorder.h"
+#include "host/headless/input_script.h"
+#include "host/headless/wav_writer.h"
+#include "platform/host.h"
+
+namespace vok::headless {
+
+// The platform's mixer, or a stand-in in tests: mono 16-bit PCM at sampleRate.
+using AudioSource = void (*)(std::int16_t* out, int frames, int sampleRate);
+
+struct HeadlessConfig {
+    int width = 640;
+    int height = 480;
+    host::Picture desktop;  // fitted to the screen; empty: the built-in desktop
+    std::vector<ScriptedEvent> input;
+    std::optional<DWORD> endTime;  // ms of virtual time at which the run ends
+    bool realtime = false;         // pace the virtual clock to the wall clock
+    std::string settingsFolder;
+    AudioSource audioSource = nullptr;
+    int audioRate = 11025;
+    // Set (from a signal handler) when the host is asked to end the program.
+    const std::atomic<bool>* closeRequested = nullptr;
+};
+
+enum class RunEnd {
+    TimeLimit,         // the clock reached the end time
+    NothingToWaitFor,  // the program waits with no deadline and no scripted input is left
+};
+
+class HeadlessHost : public host::Host {
+  public:
+    explicit HeadlessHost(HeadlessConfig config);
+
+    // Outputs, opened before the run so that a bad path shows at once.
+    bool RecordTo(const std::string& path, int keepOneIn, std::string* error);
+    bool AudioTo(const std::string& path, std::string* error);
+    // Called while the program waits and the run must end there. The launcher writes the
+    // outputs and exits; if the handler returns, the wait gives false and the clock stays.
+    void OnRunEnd(std::function<void(RunEnd)> handler) { onRunEnd_ = std::move(handler); }
+    // Ends the recording and the sound file at the current time.
+    bool FinishOutputs(std::string* error);
+
+    const host::Picture& Shown() const { return shown_; }
+    POINT Cursor() const { return cursor_; }
+
+    int ScreenWidth() const override { return shown_.width; }
+    int ScreenHeight() const override { return shown_.height; }
+    void Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) override;
+    DWORD Now() override { return now_; }
+    bool PollEvent(host::Event* event) override;
+    bool WaitEvent(DWORD deadline, host::Event* event) override;
+    bool DesktopPicture(host::Picture* out) override;
+    std::string SettingsFolder() override { return settingsFolder_; }
+    void WarpCursor(int x, int y) override { cursor_ = {x, y}; }
+    int AudioDevices() override { return 1; }
+
+  private:
+    void AdvanceTo(DWORD time);
+    DWORD PaceTo(DWORD time);
+    void RenderAudio(DWORD time);
+    void End(RunEnd why);
+
+    host::Picture shown_;
+    host::Picture desktop_;
+    std::vector<ScriptedEvent> input_;
+    std::size_t nextInput_ = 0;
+    std::optional<DWORD> endTime_;
+    bool realtime_ = false;
+    std::chrono::steady_clock::time_point wallStart_;
+    std::string settingsFolder_;
+    AudioSource audioSource_ = nullptr;
+    int audioRate_ = 11025;
+    std::uint64_t audioFrames_ = 0;  // rendered so far
+    std::vector<std::int16_t> audioChunk_;
+    const std::atomic<bool>* closeRequested_ = nullptr;
+    bool closeDelivered_ = false;
+
+    DWORD now_ = 0;
+    POINT cursor_;
+    bool ended_ = false;
+    std::function<void(RunEnd)> onRunEnd_;
+
+    GifRecorder recorder_;
+    WavWriter audioFile_;
+};
+
+}  // namespace vok::headless

@@ -1,0 +1,156 @@
+// GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString on the files of
+// the settings folder. Each call reads the file anew: other programs share it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/faults.h"
+#include "platform/profile.h"
+#include "platform/win16_kernel.h"
+
+namespace {
+
+using namespace vok::profile;
+
+// The file's text; a file that is missing or cannot be read holds nothing.
+std::string ReadSettingsText(LPCSTR file) {
+    std::string text;
+    if (!IsPlainFileName(file)) return text;
+    const std::string folder = SettingsFolder();
+    if (folder.empty()) return text;
+    const Location location = LocateFile(folder, file);
+    if (!location.exists || ReadWholeFile(location.path, &text) != ReadStatus::Ok) text.clear();
+    return text;
+}
+
+int CopyText(LPSTR buffer, int size, std::string_view text) {
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memmove(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+// Names each followed by a zero, and one more zero at the end. When they do not fit, the last
+// one is cut short and still followed by two zeros, as the platform does.
+int CopyList(LPSTR buffer, int size, std::string_view list) {
+    if (list.size() + 1 <= static_cast<std::size_t>(size)) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        if (list.empty() && size >= 2) buffer[1] = '\0';
+        return static_cast<int>(list.size());
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), static_cast<std::size_t>(size - 2));
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+// The decimal number the text starts with, in 16 bits; 0 when it starts with no digit.
+UINT LeadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::uint32_t n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        n = n * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    return static_cast<UINT>(n);
+}
+
+bool FolderExists(const std::string& folder) {
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0;
+}
+
+// The file a write replaces: through a symbolic link, the file it names. mode: its mode.
+bool WriteTarget(const std::string& path, std::string* target, unsigned* mode) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;
+    *target = real;
+    std::free(real);
+    struct stat st;
+    if (stat(target->c_str(), &st) != 0) return false;
+    *mode = st.st_mode & 07777;
+    // A read-only file stays as it is, although its folder would allow replacing it.
+    return faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool Write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    if (section == nullptr || !IsStorableSection(section) || !IsPlainFileName(file)) return false;
+    if (key != nullptr && !IsStorableKey(key)) return false;
+    if (key != nullptr && value != nullptr && !IsStorableValue(value)) return false;
+    const bool deleting = key == nullptr || value == nullptr;
+
+    const std::string folder = SettingsFolder();
+    if (folder.empty()) return false;
+    if (deleting && !FolderExists(folder)) return true;  // nothing there to delete
+    if (!MakeFolder(folder)) return false;
+    const FolderLock lock(folder);
+    if (!lock.Held()) return false;
+
+    const Location location = LocateFile(folder, file);
+    std::string old;
+    std::string target = location.path;
+    unsigned mode = 0600;
+    if (location.exists) {
+        // What cannot be read cannot be kept: leave it alone.
+        if (ReadWholeFile(location.path, &old) != ReadStatus::Ok) return false;
+        if (!WriteTarget(location.path, &target, &mode)) return false;
+    }
+    const std::string updated = EditText(old, section, key, value);
+    if (updated == old && (location.exists || deleting)) return true;
+    return ReplaceFile(target, updated, mode);
+}
+
+}  // namespace
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+    const UINT fallback = static_cast<UINT>(defaultValue);
+    if (vok::faults::ShouldFail("GetPrivateProfileInt")) return fallback;
+    if (section == nullptr || key == nullptr) return fallback;
+    try {
+        const std::optional<std::string> value = FindValue(ReadSettingsText(file), section, key);
+        // An empty value counts as missing, as on the platform.
+        if (!value || value->empty()) return fallback;
+        return LeadingNumber(*value);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file) {
+    if (buffer == nullptr || size <= 0) return 0;
+    const std::string_view fallback = defaultValue != nullptr ? defaultValue : "";
+    if (vok::faults::ShouldFail("GetPrivateProfileString")) {
+        return CopyText(buffer, size, fallback);
+    }
+    try {
+        const std::string text = ReadSettingsText(file);
+        if (section == nullptr) return CopyList(buffer, size, ListSections(text));
+        if (key == nullptr) return CopyList(buffer, size, ListKeys(text, section));
+        if (const std::optional<std::string> value = FindValue(text, section, key)) {
+            return CopyText(buffer, size, *value);
+        }
+    } catch (...) {
+        // Out of memory reading a huge file: as if it were missing.
+    }
+    return CopyText(buffer, size, fallback);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    if (vok::faults::ShouldFail("WritePrivateProfileString")) return FALSE;
+    try {
+        return Write(section, key, value, file) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}

@@ -1,0 +1,90 @@
+// Starting and stopping the platform: the screen, the desktop window and the cursor.
+#include "platform/platform.h"
+#include "platform/user_internal.h"
+
+namespace vok::user {
+namespace {
+
+constexpr WORD kDesktopHandle = 0x0010;
+
+// The desktop is painted by the platform itself, at once, wherever it shows.
+LRESULT DesktopProc(HWND, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+        case WM_SETCURSOR:
+            SetCursor(LoadCursor(HINSTANCE{}, IDC_ARROW));
+            return TRUE;
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void MakeDesktop() {
+    State& s = S();
+    const gdi::Surface& screen = gdi::Screen();
+    auto d = std::make_unique<Window>();
+    d->handle = HWND(kDesktopHandle);
+    d->proc = DesktopProc;
+    d->style = WS_VISIBLE | WS_CLIPCHILDREN;
+    d->rect = RECT{0, 0, screen.width, screen.height};
+    s.desktop = d->handle;
+    s.windows[kDesktopHandle] = std::move(d);
+    s.underCursor = s.desktop;
+    s.visible = ComputeVisibility();
+    PaintDesktop(s.visible.desktop);
+}
+
+}  // namespace
+
+void EnsureDesktop() {
+    if (!S().desktop) MakeDesktop();
+}
+
+}  // namespace vok::user
+
+namespace vok::platform {
+
+using namespace vok::user;
+
+bool Start(host::Host* host) {
+    Stop();
+    if (!host || host->ScreenWidth() <= 0 || host->ScreenHeight() <= 0) return false;
+    host::SetHost(host);
+    gdi::InitScreen(host->ScreenWidth(), host->ScreenHeight());
+    State& s = S();
+    s = State{};
+    s.started = true;
+    if (!host->DesktopPicture(&s.desktopPicture)) s.desktopPicture = host::Picture{};
+    const auto& p = s.desktopPicture;
+    if (p.width < 0 || p.height < 0 ||
+        p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
+        s.desktopPicture = host::Picture{};
+    MakeDesktop();
+    const gdi::Surface& screen = gdi::Screen();
+    s.cursor = POINT{screen.width / 2, screen.height / 2};
+    s.cursorShape = LoadCursor(HINSTANCE{}, IDC_ARROW);
+    host->WarpCursor(s.cursor.x, s.cursor.y);
+    TellCursorVisibility();
+    return true;
+}
+
+void Stop() {
+    State& s = S();
+    if (s.started || s.desktop) {
+        // Windows made while others are destroyed are destroyed too.
+        for (int round = 0; round < 8 && !TopLevelWindows().empty(); ++round) {
+            for (HWND h : TopLevelWindows()) DestroyWindow(h);
+        }
+        KillAllTimers();
+        RemoveAllHooks();
+        ReleaseAllDCs();
+        ClearQueue();
+        ClearClasses();
+    }
+    const bool wasStarted = s.started;
+    s = State{};
+    if (wasStarted) host::SetHost(nullptr);
+}
+
+}  // namespace vok::platform

@@ -1,0 +1,14 @@
+// The program's entry and the values it keeps for the whole run.
+#pragma once
+
+#include "platform/win16.h"
+
+// The program's instance, stored first of all by the entry; every resource, procedure instance
+// and window of the program belongs to it.
+extern HINSTANCE ProgramInstance;
+
+// Registers "WindowsScreenSaverClass" and creates the full-screen topmost saver window; 1 when
+// the window exists, else 0.
+int CreateSaverWindow(HINSTANCE instance, HINSTANCE previous);
+// Runs the configuration dialog; 1 after it has run, 0 when its procedure instance fails.
+int RunConfiguration(HINSTANCE instance, int withOwner);

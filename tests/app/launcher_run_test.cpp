@@ -1,0 +1,256 @@
+// Whole runs of the launcher with the test program (test_program.cpp), as a user runs vok.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../host/host_test_files.h"
+#include "host/headless/builtin_desktop.h"
+#include "host/headless/png_file.h"
+
+namespace vok::app {
+namespace {
+
+using headless::testing::FileBytes;
+using headless::testing::ScratchFolder;
+using headless::testing::WriteText;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+
+std::string TextOf(const std::string& path) {
+    const auto bytes = FileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Starts the test program; its stdout goes to a pipe (read with ReadLine) or a file.
+pid_t Spawn(const std::vector<std::string>& args, int out, int err) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        static char program[] = VOK_TEST_PROGRAM;
+        argv.push_back(program);
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Each test has its own runtime folder (so parallel tests are not each other's previous
+// instance) and its own settings folder.
+class LauncherRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string runtime = folder_.File("runtime");
+        mkdir(runtime.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--windir", File("windows")});
+        const int out = open(File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t pid = Spawn(args, out, err);
+        close(out);
+        close(err);
+        Result r;
+        r.exitCode = ExitCode(pid);
+        r.out = TextOf(File("out.txt"));
+        r.err = TextOf(File("err.txt"));
+        return r;
+    }
+
+    std::string File(const std::string& name) const { return folder_.File(name); }
+
+    host::Picture Png(const std::string& name) {
+        host::Picture p;
+        std::string error;
+        EXPECT_TRUE(headless::ReadPng(File(name), &p, &error)) << error;
+        return p;
+    }
+
+    // A run of one virtual second with every output.
+    Result FullRun(const std::string& suffix) {
+        return Run({"--size", "200x100", "--seconds", "1", "--screenshot",
+                    File("s" + suffix + ".png"), "--record", File("r" + suffix + ".gif"), "--audio",
+                    File("a" + suffix + ".wav"), "--", "/s", "extra"});
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(LauncherRun, TheTimeLimitEndsTheRunWithEveryOutputWritten) {
+    const Result r = FullRun("");
+    EXPECT_EQ(r.exitCode, 124) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("command line [/s extra]\nprevious 0\nshow 1\n"));
+    EXPECT_THAT(r.out, HasSubstr("sound at 300\n"));
+    EXPECT_THAT(TextOf(File("windows/control.ini")), HasSubstr("Ran=1"));
+
+    // Nine ticks drew nine squares in the window; beside the window the desktop shows.
+    const host::Picture shot = Png("s.png");
+    ASSERT_EQ(shot.width, 200);
+    ASSERT_EQ(shot.height, 100);
+    auto at = [&](int x, int y) { return shot.pixels[y * 200 + x]; };
+    EXPECT_EQ(at(15, 15), kRed);
+    EXPECT_EQ(at(95, 15), kRed);
+    EXPECT_EQ(at(5, 15), 0u);  // the window's black background
+    const host::Picture desktop = headless::BuiltinDesktop(200, 100);
+    for (int x : {100, 150, 199}) EXPECT_EQ(at(x, 5), desktop.pixels[5 * 200 + x]) << x;
+
+    // The recording lasts the second and ends on the screenshot's picture.
+    const auto gif = headless::testing::ReadGif(File("r.gif"));
+    ASSERT_FALSE(gif.frames.empty());
+    int total = 0;
+    for (const auto& f : gif.frames) total += f.delay;
+    EXPECT_EQ(total, 100);
+    EXPECT_GE(gif.frames.size(), 9u);
+    EXPECT_EQ(gif.frames.back().canvas.pixels, shot.pixels);
+
+    // The beep sounds from the moment it was played, for its length, on the run's timeline.
+    const auto wav = headless::testing::ReadWav(File("a.wav"));
+    ASSERT_EQ(wav.samples.size(), 11025u);
+    const std::size_t onset = 300 * 11025 / 1000;
+    for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+        const bool beeping = i >= onset && i < onset + 1102;
+        if (beeping != (wav.samples[i] != 0)) {
+            ADD_FAILURE() << "sample " << i << " is " << wav.samples[i];
+            break;
+        }
+    }
+}
+
+TEST_F(LauncherRun, TheSameCommandLineGivesTheSameFiles) {
+    FullRun("1");
+    FullRun("2");
+    for (const char* name : {"s%.png", "r%.gif", "a%.wav"}) {
+        std::string a = name, b = name;
+        a.replace(a.find('%'), 1, "1");
+        b.replace(b.find('%'), 1, "2");
+        const auto first = FileBytes(File(a));
+        EXPECT_FALSE(first.empty()) << a;
+        EXPECT_EQ(first, FileBytes(File(b))) << name;
+    }
+}
+
+TEST_F(LauncherRun, ScriptedInputReachesTheProgramWhichEndsTheRun) {
+    WriteText(File("input.txt"),
+              "# the program ends on Escape\n0.25 type Hi\n0.35 click 20 30\n0.55 key Escape\n");
+    const Result r = Run(
+        {"--size", "200x100", "--input", File("input.txt"), "--screenshot", File("s.png"), "/s"});
+    EXPECT_EQ(r.exitCode, 7) << r.err;  // the program's own result
+    // In the order of the virtual timeline: typing at 0.25 s, the beep at the third tick, the
+    // click at 0.35 s, Escape after the fifth tick.
+    EXPECT_THAT(r.out, HasSubstr("char 72\nchar 105\nsound at 300\nclick 20030\nticks 5\n"));
+    // The window is gone: the screen shows the desktop again everywhere.
+    EXPECT_EQ(Png("s.png").pixels, headless::BuiltinDesktop(200, 100).pixels);
+}
+
+TEST_F(LauncherRun, TheDesktopPictureIsFittedToTheScreen) {
+    host::Picture picture = headless::testing::Filled(50, 25, 0x336699);
+    std::string error;
+    ASSERT_TRUE(headless::WritePng(File("desk.png"), picture, &error)) << error;
+    const Result r = Run({"--size", "200x100", "--seconds", "0.2", "--desktop", File("desk.png"),
+                          "--screenshot", File("s.png")});
+    EXPECT_EQ(r.exitCode, 124) << r.err;
+    EXPECT_EQ(Png("s.png").pixels[99 * 200 + 199], 0x336699u);
+}
+
+TEST_F(LauncherRun, AProgramWaitingForInputThatCannotComeEndsTheRun) {
+    const Result r = Run({"--size", "64x48", "--screenshot", File("s.png"), "idle"});
+    EXPECT_EQ(r.exitCode, 124);
+    EXPECT_THAT(r.err, HasSubstr("waits for input"));
+    EXPECT_EQ(Png("s.png").width, 64);
+}
+
+TEST_F(LauncherRun, BadLaunchesStopBeforeTheProgramStarts) {
+    WriteText(File("bad.txt"), "0 move 1 1\n1 jump 2 2\n");
+    WriteText(File("nopng.png"), "text");
+    WriteText(File("far.txt"), "0 move 5 20\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--bogus"}, "vok: unknown option --bogus"},
+        {{"--size", "10"}, "vok: --size needs WIDTHxHEIGHT"},
+        {{"--input", File("bad.txt")}, "vok: " + File("bad.txt") + ":2: unknown event \"jump\""},
+        {{"--input", File("none.txt")}, "vok: " + File("none.txt") + ": No such file or directory"},
+        {{"--size", "10x10", "--input", File("far.txt")}, ":1: Y 20 is off the screen (0..9)"},
+        {{"--desktop", File("none.png")}, "vok: " + File("none.png") + ": No such file"},
+        {{"--desktop", File("nopng.png")}, "vok: " + File("nopng.png") + ": not a readable PNG"},
+        {{"--record", File("no/r.gif")}, "vok: " + File("no/r.gif") + ": No such file"},
+        {{"--audio", File("no/a.wav")}, "vok: " + File("no/a.wav") + ": No such file"},
+        {{"--screenshot", File("no/s.png")}, "vok: " + File("no/s.png") + ": cannot write in"},
+        {{"--windir", File("bad.txt")}, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_THAT(r.out, Not(HasSubstr("command line"))) << c.message;
+    }
+}
+
+TEST_F(LauncherRun, InformationOptionsPrintAndEnd) {
+    Result r = Run({"--module-description"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "SCRNSAVE : Vok\n");
+    r = Run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_THAT(r.out, ::testing::StartsWith("Usage: vok [host options] [--] [command line]\n"));
+}
+
+// Reads the child's stdout up to and including a line that holds what.
+bool WaitForLine(int fd, const std::string& what, std::string* seen) {
+    char c;
+    while (read(fd, &c, 1) == 1) {
+        *seen += c;
+        if (c == '\n' && seen->find(what) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(LauncherRun, ASecondCopyIsToldThatTheFirstRuns) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const int err = open(File("first-err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t first = Spawn({"--windir", File("windows"), "--realtime", "--seconds", "60", "/s"},
+                              pipeFds[1], err);
+    close(pipeFds[1]);
+    close(err);
+    std::string seen;
+    ASSERT_TRUE(WaitForLine(pipeFds[0], "previous", &seen)) << seen;
+    EXPECT_THAT(seen, HasSubstr("previous 0"));
+
+    const Result second = Run({"--seconds", "1", "/c"});
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_THAT(second.out, HasSubstr("previous 1"));
+
+    // Asked to close (as a host window's close would), the first copy ends through the program.
+    kill(first, SIGTERM);
+    EXPECT_EQ(ExitCode(first), 7) << TextOf(File("first-err.txt"));
+    close(pipeFds[0]);
+    EXPECT_THAT(Run({"--seconds", "0.1"}).out, HasSubstr("previous 0"));
+}
+
+}  // namespace
+}  // namespace vok::app

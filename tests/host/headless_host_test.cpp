@@ -1,0 +1,217 @@
+#include "host/headless/headless_host.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host_test_files.h"
+
+namespace vok::headless {
+namespace {
+
+using Type = host::Event::Type;
+constexpr DWORD kForever = 0xFFFFFFFF;
+
+ScriptedEvent At(DWORD time, Type type, int x = 0, int y = 0,
+                 ScriptedEvent::Position position = ScriptedEvent::Position::AsGiven) {
+    ScriptedEvent s;
+    s.time = time;
+    s.event.type = type;
+    s.event.x = x;
+    s.event.y = y;
+    s.position = position;
+    return s;
+}
+
+HeadlessConfig Config(std::vector<ScriptedEvent> input = {}) {
+    HeadlessConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.input = std::move(input);
+    return config;
+}
+
+TEST(HeadlessClock, JumpsToTheDeadlineOrTheNextInput) {
+    HeadlessHost host(Config({At(2500, Type::MouseMove, 1, 2), At(2500, Type::MouseMove, 3, 4)}));
+    host::Event e;
+    EXPECT_EQ(host.Now(), 0u);
+    EXPECT_FALSE(host.PollEvent(&e));
+    EXPECT_FALSE(host.WaitEvent(100, &e));  // a timer due first
+    EXPECT_EQ(host.Now(), 100u);
+    EXPECT_FALSE(host.WaitEvent(50, &e));  // a deadline already past: no waiting, no going back
+    EXPECT_EQ(host.Now(), 100u);
+    ASSERT_TRUE(host.WaitEvent(10000, &e));  // the input comes first
+    EXPECT_EQ(host.Now(), 2500u);
+    EXPECT_EQ(e.type, Type::MouseMove);
+    EXPECT_EQ(e.x, 1);
+    ASSERT_TRUE(host.PollEvent(&e));  // the second event of that time is waiting already
+    EXPECT_EQ(e.x, 3);
+    EXPECT_FALSE(host.PollEvent(&e));
+    EXPECT_EQ(host.Now(), 2500u);
+}
+
+TEST(HeadlessClock, ClickPressesWhereScriptedAndReleasesWhereTheCursorIs) {
+    using P = ScriptedEvent::Position;
+    HeadlessHost host(Config({
+        At(10, Type::MouseMove, 32, 24, P::MoveUnlessThere),  // already at the centre
+        At(10, Type::ButtonDown, 32, 24),
+        At(10, Type::ButtonUp, 0, 0, P::AtCursor),
+        At(20, Type::MouseMove, 5, 6, P::MoveUnlessThere),
+        At(20, Type::ButtonDown, 5, 6),
+    }));
+    host::Event e;
+    ASSERT_TRUE(host.WaitEvent(kForever, &e));
+    EXPECT_EQ(e.type, Type::ButtonDown);
+    host.WarpCursor(33, 23);  // the program nudges the cursor
+    ASSERT_TRUE(host.PollEvent(&e));
+    EXPECT_EQ(e.type, Type::ButtonUp);
+    EXPECT_EQ(e.x, 33);
+    EXPECT_EQ(e.y, 23);
+    ASSERT_TRUE(host.WaitEvent(kForever, &e));
+    EXPECT_EQ(e.type, Type::MouseMove);  // elsewhere this time, so the cursor moves first
+    EXPECT_EQ(e.x, 5);
+    ASSERT_TRUE(host.PollEvent(&e));
+    EXPECT_EQ(e.type, Type::ButtonDown);
+    EXPECT_EQ(host.Cursor().x, 5);
+    EXPECT_EQ(host.Cursor().y, 6);
+}
+
+TEST(HeadlessClock, TheRunEndsAtTheEndTimeBeforeInputOfThatTime) {
+    HeadlessConfig config = Config({At(1000, Type::MouseMove, 1, 1)});
+    config.endTime = 1000;
+    HeadlessHost host(std::move(config));
+    std::vector<std::pair<RunEnd, DWORD>> ends;
+    host.OnRunEnd([&](RunEnd why) { ends.push_back({why, host.Now()}); });
+    host::Event e;
+    EXPECT_FALSE(host.WaitEvent(400, &e));
+    EXPECT_TRUE(ends.empty());
+    EXPECT_FALSE(host.WaitEvent(5000, &e));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].first, RunEnd::TimeLimit);
+    EXPECT_EQ(ends[0].second, 1000u);
+    EXPECT_FALSE(host.WaitEvent(5000, &e));  // ended: the clock stays
+    EXPECT_EQ(host.Now(), 1000u);
+    EXPECT_EQ(ends.size(), 1u);
+}
+
+TEST(HeadlessClock, WaitingForeverWithNothingScriptedEndsTheRun) {
+    HeadlessHost host(Config({At(300, Type::MouseMove, 1, 1)}));
+    std::vector<RunEnd> ends;
+    host.OnRunEnd([&](RunEnd why) { ends.push_back(why); });
+    host::Event e;
+    EXPECT_TRUE(host.WaitEvent(kForever, &e));
+    EXPECT_TRUE(ends.empty());
+    EXPECT_FALSE(host.WaitEvent(kForever, &e));
+    EXPECT_THAT(ends, ::testing::ElementsAre(RunEnd::NothingToWaitFor));
+    EXPECT_EQ(host.Now(), 300u);
+}
+
+TEST(HeadlessClock, ACloseRequestIsDeliveredOnce) {
+    std::atomic<bool> close{false};
+    HeadlessConfig config = Config();
+    config.closeRequested = &close;
+    HeadlessHost host(std::move(config));
+    host::Event e;
+    EXPECT_FALSE(host.WaitEvent(10, &e));
+    close = true;
+    ASSERT_TRUE(host.WaitEvent(20, &e));
+    EXPECT_EQ(e.type, Type::Close);
+    EXPECT_FALSE(host.WaitEvent(30, &e));
+    EXPECT_EQ(host.Now(), 30u);
+}
+
+TEST(HeadlessClock, RealTimePacesTheVirtualClockToTheWallClock) {
+    HeadlessConfig config = Config();
+    config.realtime = true;
+    const auto start = std::chrono::steady_clock::now();  // the host's wall clock starts after
+    HeadlessHost host(std::move(config));
+    host::Event e;
+    EXPECT_FALSE(host.WaitEvent(120, &e));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
+    EXPECT_EQ(host.Now(), 120u);
+}
+
+TEST(HeadlessScreen, PresentCopiesOnlyTheChangedRectangles) {
+    HeadlessHost host(Config());
+    const auto frame = testing::Filled(64, 48, 0x123456);
+    const RECT rects[] = {{2, 3, 5, 4}, {60, 40, 70, 50}};  // the second runs off the screen
+    host.Present(frame.pixels.data(), 64, rects, 2);
+    const host::Picture& shown = host.Shown();
+    int changed = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = (x >= 2 && x < 5 && y == 3) || (x >= 60 && y >= 40);
+            EXPECT_EQ(shown.pixels[y * 64 + x], inside ? 0x123456u : 0u) << x << "," << y;
+            changed += inside;
+        }
+    }
+    EXPECT_EQ(changed, 3 + 4 * 8);
+}
+
+TEST(HeadlessScreen, DesktopIsTheGivenPictureFittedOrTheBuiltInOne) {
+    HeadlessConfig given = Config();
+    given.desktop = testing::Filled(32, 24, 0xABCDEF);
+    HeadlessHost withPicture(std::move(given));
+    host::Picture p;
+    ASSERT_TRUE(withPicture.DesktopPicture(&p));
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.height, 48);
+    EXPECT_EQ(p.pixels, testing::Filled(64, 48, 0xABCDEF).pixels);
+
+    HeadlessHost builtIn(Config());
+    ASSERT_TRUE(builtIn.DesktopPicture(&p));
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.height, 48);
+    EXPECT_EQ(p.pixels[63], 0x008080u);  // the top right corner shows the teal background
+}
+
+// A sound device whose samples count up, so the file shows whether any were lost or doubled.
+std::int16_t nextSample = 0;
+void CountingSource(std::int16_t* out, int frames, int rate) {
+    ASSERT_EQ(rate, 11025);
+    for (int i = 0; i < frames; ++i) out[i] = nextSample++;
+}
+
+TEST(HeadlessSound, TheSoundFileFollowsTheVirtualClock) {
+    testing::ScratchFolder folder;
+    const std::string path = folder.File("run.wav");
+    HeadlessConfig config = Config();
+    config.audioSource = CountingSource;
+    nextSample = 0;
+    HeadlessHost host(std::move(config));
+    std::string error;
+    ASSERT_TRUE(host.AudioTo(path, &error)) << error;
+    host::Event e;
+    for (DWORD t = 333; t <= 3000; t += 333) host.WaitEvent(t, &e);  // uneven steps
+    host.WaitEvent(3000, &e);
+    ASSERT_TRUE(host.FinishOutputs(&error)) << error;
+
+    const testing::Wav wav = testing::ReadWav(path);
+    EXPECT_EQ(wav.riff, "RIFF");
+    EXPECT_EQ(wav.wave, "WAVE");
+    EXPECT_EQ(wav.fmt, "fmt ");
+    EXPECT_EQ(wav.data, "data");
+    EXPECT_EQ(wav.format, 1);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.bits, 16);
+    EXPECT_EQ(wav.rate, 11025u);
+    EXPECT_EQ(wav.byteRate, 22050u);
+    EXPECT_EQ(wav.blockAlign, 2);
+    ASSERT_EQ(wav.samples.size(), 3u * 11025);  // three seconds exactly
+    EXPECT_EQ(wav.dataSize, wav.samples.size() * 2);
+    EXPECT_EQ(wav.riffSize, wav.dataSize + 36);
+    for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+        ASSERT_EQ(wav.samples[i], static_cast<std::int16_t>(i)) << i;
+    }
+}
+
+TEST(HeadlessSound, OutputFilesThatCannotBeMadeAreReported) {
+    HeadlessHost host(Config());
+    std::string error;
+    EXPECT_FALSE(host.AudioTo("/nonexistent-folder/a.wav", &error));
+    EXPECT_EQ(error, "/nonexistent-folder/a.wav: No such file or directory");
+    EXPECT_FALSE(host.RecordTo("/nonexistent-folder/a.gif", 1, &error));
+    EXPECT_EQ(error, "/nonexistent-folder/a.gif: No such file or directory");
+}
+
+}  // namespace
+}  // namespace vok::headless

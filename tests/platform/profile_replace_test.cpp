@@ -1,0 +1,110 @@
+// Replacing a settings file: readers see the old file or the new one, a failed write leaves the
+// old one, and writers in several processes keep each other's keys.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "platform/faults.h"
+#include "tests/platform/profile_fixture.h"
+
+namespace {
+
+using ProfileReplace = ProfileFolder;
+
+std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+int ExitCodeOf(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(ProfileReplace, ReaderOfTheOldFileKeepsItWhole) {
+    Put("control.ini", "[s]\nk=old\n");
+    const int fd = open(PathOf("control.ini").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(Set("s", "k", "new"), TRUE);
+    char buffer[64] = {};
+    const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+    close(fd);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "[s]\nk=old\n");
+    EXPECT_EQ(Bytes(), "[s]\nk=new\n");
+}
+
+TEST_F(ProfileReplace, WriteFailingMidwayLeavesTheOldFileAndNoLeftovers) {
+    const std::string old = "[s]\r\nk=1\r\n";
+    Put("control.ini", old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The disk fills up after 64 bytes of the new file.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(4096, 'x');
+        _exit(Set("s", "big", big.c_str()) == FALSE ? 0 : 1);
+    }
+    EXPECT_EQ(ExitCodeOf(child), 0) << "the write must report its failure";
+    EXPECT_EQ(Bytes(), old);
+    EXPECT_EQ(Entries(folder), (std::set<std::string>{"control.ini", ".vok-settings.lock"}));
+}
+
+TEST_F(ProfileReplace, InjectedFaultWritesNothing) {
+    Put("control.ini", "[s]\nk=1\n");
+    vok::faults::FailNth("WritePrivateProfileString", 1);
+    EXPECT_EQ(Set("s", "k", "2"), FALSE);
+    EXPECT_EQ(Bytes(), "[s]\nk=1\n");
+    EXPECT_EQ(Set("s", "k", "2"), TRUE);
+    EXPECT_EQ(Bytes(), "[s]\nk=2\n");
+}
+
+TEST_F(ProfileReplace, ConcurrentWritersKeepAllTheirKeys) {
+    Put("control.ini", "; shared\n[keep]\nx=1\n");
+    constexpr int kKeys = 200;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            close(start[1]);
+            char c;
+            while (read(start[0], &c, 1) > 0) {
+            }  // both begin when the parent closes the pipe
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "p" + std::to_string(p) + "_" + std::to_string(k);
+                if (Set(p == 0 ? "s" : "t", key.c_str(), key.c_str()) != TRUE) _exit(1);
+            }
+            _exit(0);
+        }
+    }
+    close(start[0]);
+    close(start[1]);
+    EXPECT_EQ(ExitCodeOf(children[0]), 0);
+    EXPECT_EQ(ExitCodeOf(children[1]), 0);
+
+    int missing = 0;
+    for (int p = 0; p < 2; ++p) {
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = "p" + std::to_string(p) + "_" + std::to_string(k);
+            if (Get(p == 0 ? "s" : "t", key.c_str(), "") != key) ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(Get("keep", "x"), "1");
+    EXPECT_TRUE(Bytes().starts_with("; shared\n[keep]\nx=1\n"));
+    EXPECT_EQ(Entries(folder), (std::set<std::string>{"control.ini", ".vok-settings.lock"}));
+}
+
+}  // namespace
