@@ -12,9 +12,8 @@ bool HasStyle(HWND h, DWORD bits) {
     return (GetWindowLong(h, GWL_STYLE) & bits) != 0;
 }
 
-bool Usable(HWND h) {
-    return IsWindowVisible(h) && IsWindowEnabled(h);
-}
+// By the control's own style: a dialog that is not shown yet still has its tab stops.
+bool Usable(HWND h) { return HasStyle(h, WS_VISIBLE) && IsWindowEnabled(h); }
 
 // The position of `control` in `all`, or -1.
 int IndexIn(const std::vector<HWND>& all, HWND control) {

@@ -19,7 +19,9 @@ bool ResultIsReturned(UINT message) {
     return message == WM_INITDIALOG || message == WM_CTLCOLOR;
 }
 
-bool Usable(HWND h) { return h && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h); }
+bool Usable(HWND h) {
+    return h && IsWindow(h) && (GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(h);
+}
 
 // The focus goes back where it was, or to the first tab stop.
 void RestoreFocus(HWND dialog) {

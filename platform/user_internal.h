@@ -253,4 +253,7 @@ void RemoveAllHooks();
 LONG ProcToLong(void (*procedure)());
 void (*LongToProc(LONG value))();
 
+// The module GetSystemMetrics(SM_PENWINDOWS) names: none (0) unless a test stands one in.
+void SetPenExtension(HMODULE module);
+
 }  // namespace vok::user

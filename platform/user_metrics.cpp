@@ -12,8 +12,11 @@ struct Metric {
 constexpr Metric kMetrics[] = {
     {SM_CYCAPTION, 20}, {SM_CXBORDER, 1},     {SM_CYBORDER, 1},   {SM_CXDLGFRAME, 4},
     {SM_CYDLGFRAME, 4}, {SM_CXICON, 32},      {SM_CYICON, 32},    {SM_CXCURSOR, 32},
-    {SM_CYCURSOR, 32},  {SM_MOUSEPRESENT, 1}, {SM_PENWINDOWS, 0},
+    {SM_CYCURSOR, 32},  {SM_MOUSEPRESENT, 1},
 };
+
+// No pen extension is installed here; a test can stand one in.
+HMODULE penExtension;
 
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr COLORREF kDarkGrey = RGB(128, 128, 128);
@@ -52,11 +55,14 @@ int GetSystemMetrics(int index) {
     const vok::gdi::Surface& screen = vok::gdi::Screen();
     if (index == SM_CXSCREEN) return screen.width;
     if (index == SM_CYSCREEN) return screen.height;
+    if (index == SM_PENWINDOWS) return penExtension.h;
     for (const Metric& m : kMetrics) {
         if (m.index == index) return m.value;
     }
     return 0;
 }
+
+void vok::user::SetPenExtension(HMODULE module) { penExtension = module; }
 
 DWORD GetSysColor(int index) {
     constexpr int count = static_cast<int>(sizeof kColours / sizeof kColours[0]);

@@ -1,4 +1,5 @@
 // Starting and stopping the platform: the screen, the desktop window and the cursor.
+#include "platform/dialog_internal.h"
 #include "platform/platform.h"
 #include "platform/user_internal.h"
 
@@ -61,6 +62,7 @@ bool Start(host::Host* host) {
         p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
         s.desktopPicture = host::Picture{};
     MakeDesktop();
+    vok::dialog::InstallDialogManager();  // the control classes and the frames
     const gdi::Surface& screen = gdi::Screen();
     s.cursor = POINT{screen.width / 2, screen.height / 2};
     s.cursorShape = LoadCursor(HINSTANCE{}, IDC_ARROW);
