@@ -66,6 +66,9 @@ public:
     // Folder holding control.ini.
     virtual std::string SettingsFolder() = 0;
 
+    // Where the host's pointer is when the platform starts; false when the host has none of its
+    // own, and the platform then puts its cursor at the centre of the screen.
+    virtual bool PointerPosition(int* /*x*/, int* /*y*/) { return false; }
     // The platform moved or hid the cursor.
     virtual void WarpCursor(int /*x*/, int /*y*/) {}
     virtual void CursorVisible(bool /*visible*/) {}

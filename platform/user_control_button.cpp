@@ -358,7 +358,8 @@ LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:
-            return KeyMessage(h, message, wParam);
+            if (wParam == VK_SPACE) return KeyMessage(h, message, wParam);
+            return DefWindowProc(h, message, wParam, lParam);
         case WM_CHAR:
             return 0;
         case BM_GETCHECK:

@@ -137,7 +137,8 @@ void TypeChar(HWND h, unsigned char c) {
     if (!Insert(h, std::string(1, static_cast<char>(c)))) Refuse(h);
 }
 
-void KeyDown(HWND h, WPARAM vk) {
+// False for keys the edit leaves to the default processing.
+bool KeyDown(HWND h, WPARAM vk) {
     EditState& s = StateOf(h);
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const int caret = s.text.Caret();
@@ -149,26 +150,23 @@ void KeyDown(HWND h, WPARAM vk) {
             } else {
                 s.text.MoveTo(caret - 1, shift);
             }
-            return Moved(h);
+            break;
         case VK_RIGHT:
             if (!shift && s.text.HasSelection()) {
                 s.text.MoveTo(s.text.SelEnd(), false);
             } else {
                 s.text.MoveTo(caret + 1, shift);
             }
-            return Moved(h);
-        case VK_HOME:
-            s.text.MoveTo(0, shift);
-            return Moved(h);
-        case VK_END:
-            s.text.MoveTo(s.text.Length(), shift);
-            return Moved(h);
+            break;
+        case VK_HOME: s.text.MoveTo(0, shift); break;
+        case VK_END: s.text.MoveTo(s.text.Length(), shift); break;
         case VK_DELETE:
             if (s.text.DeleteForward()) Changed(h);
-            return;
-        default:
-            return;
+            return true;
+        default: return false;
     }
+    Moved(h);
+    return true;
 }
 
 // The character boundary nearest to a client x.
@@ -383,8 +381,8 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
             TypeChar(h, static_cast<unsigned char>(wParam));
             return 0;
         case WM_KEYDOWN:
-            KeyDown(h, wParam);
-            return 0;
+            if (KeyDown(h, wParam)) return 0;
+            return DefWindowProc(h, message, wParam, lParam);
         case WM_LBUTTONDOWN:
             MouseDown(h, lParam, false);
             return 0;

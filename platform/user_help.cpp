@@ -143,6 +143,10 @@ void Paint(HWND window) {
 
 }  // namespace
 
+HWND HelpWindow() { return Open() ? TheViewer().window : HWND{}; }
+
+const HelpTopic* ShownHelpTopic() { return Open() ? &TheViewer().topic : nullptr; }
+
 LRESULT HelpProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: Paint(window); return 0;

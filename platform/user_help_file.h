@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win16_types.h"
+
 namespace vok::dialog {
 
 struct HelpTopic {
@@ -26,5 +28,9 @@ bool ParseHelpFile(const std::string& text, std::vector<HelpTopic>* topics);
 
 // The platform's own help file, when `name` names it (letter case ignored); nullptr otherwise.
 const char* BuiltInHelpFile(const char* name);
+
+// The help viewer's window and the topic it shows; HWND{} and nullptr when it is closed.
+HWND HelpWindow();
+const HelpTopic* ShownHelpTopic();
 
 }  // namespace vok::dialog

@@ -64,9 +64,15 @@ bool Start(host::Host* host) {
     MakeDesktop();
     vok::dialog::InstallDialogManager();  // the control classes and the frames
     const gdi::Surface& screen = gdi::Screen();
-    s.cursor = POINT{screen.width / 2, screen.height / 2};
+    // A real pointer stays where the user left it; a virtual one starts at the centre.
+    int x = 0, y = 0;
+    if (host->PointerPosition(&x, &y)) {
+        s.cursor = ClampToScreen(x, y);
+    } else {
+        s.cursor = POINT{screen.width / 2, screen.height / 2};
+        host->WarpCursor(s.cursor.x, s.cursor.y);
+    }
     s.cursorShape = LoadCursor(HINSTANCE{}, IDC_ARROW);
-    host->WarpCursor(s.cursor.x, s.cursor.y);
     TellCursorVisibility();
     return true;
 }
