@@ -1,83 +1,27 @@
 #include "app/launcher.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/display_launch.h"
 #include "app/instance_lock.h"
+#include "app/launch_support.h"
 #include "app/options.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/png_file.h"
+#include "host/sdl/x11_link.h"
 #include "platform/gdi_internal.h"
-#include "platform/module.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
-#include "platform/win16_user.h"
-#include "resources/resource_image.h"
 
 namespace vok::app {
 namespace {
 
-constexpr int kBadLaunch = 2;
 constexpr int kRunEndedByHost = 124;
-// The other copy's instance belongs to another process; any non-zero value says it runs.
-constexpr HINSTANCE kOtherCopy{0xFFFF};
-
-std::atomic<bool> closeRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-void RequestClose(int) {
-    closeRequested = true;
-}
-
-// SIGINT and SIGTERM ask the program to close, as closing a host window would; a second one
-// ends the process, should the program not close.
-void CatchCloseSignals() {
-    struct sigaction action {};
-    action.sa_handler = RequestClose;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-class LaunchError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// An output file must be creatable in its folder before the program runs, not fail at the end.
-void CheckWritable(const std::string& path) {
-    if (path.empty()) return;
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        throw LaunchError(path + ": cannot write in " + folder.string() + " (" +
-                          std::strerror(errno) + ")");
-    }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) throw LaunchError(path + " is a folder");
-}
-
-std::string SettingsFolderFor(const Options& o) {
-    if (o.windir.empty()) return profile::DefaultSettingsFolder();
-    std::error_code error;
-    if (std::filesystem::exists(o.windir, error) &&
-        !std::filesystem::is_directory(o.windir, error)) {
-        throw LaunchError("--windir " + o.windir + " is not a folder");
-    }
-    return o.windir;
-}
 
 headless::HeadlessConfig HeadlessConfigFor(const Options& o) {
     headless::HeadlessConfig config;
@@ -95,13 +39,11 @@ headless::HeadlessConfig HeadlessConfigFor(const Options& o) {
     config.realtime = o.realtime;
     config.settingsFolder = SettingsFolderFor(o);
     config.audioSource = mixer::Render;
-    config.closeRequested = &closeRequested;
+    config.closeRequested = &CloseRequested();
     return config;
 }
 
-// The host the run shows on. Only the headless host exists yet; a display host (SDL) will be
-// chosen here when a display is reachable and --headless is not given.
-std::unique_ptr<headless::HeadlessHost> ChooseHost(const Options& o) {
+std::unique_ptr<headless::HeadlessHost> MakeHeadlessHost(const Options& o) {
     auto host = std::make_unique<headless::HeadlessHost>(HeadlessConfigFor(o));
     std::string error;
     if (!o.record.empty() && !host->RecordTo(o.record, o.timelapse, &error)) {
@@ -134,15 +76,13 @@ bool WriteOutputs(headless::HeadlessHost& host, const Options& o) {
     return ok;
 }
 
-int Launch(const Options& o, ProgramEntry entry) {
-    std::unique_ptr<headless::HeadlessHost> host = ChooseHost(o);
+int LaunchHeadless(const Options& o, ProgramEntry entry) {
+    std::unique_ptr<headless::HeadlessHost> host = MakeHeadlessHost(o);
     std::string warning;
     const InstanceLock lock = InstanceLock::Acquire(&warning);
     if (!warning.empty()) std::cerr << "vok: warning: " << warning << "\n";
 
-    const auto image = resources::Image();
-    const HINSTANCE instance = kernel::RegisterModule(image.data(), image.size());
-    if (!instance) throw LaunchError("the program's resources are damaged");
+    const ProgramModule module;
     profile::SetSettingsFolder(host->SettingsFolder());
 
     headless::HeadlessHost& run = *host;
@@ -158,15 +98,20 @@ int Launch(const Options& o, ProgramEntry entry) {
     CatchCloseSignals();
     if (!platform::Start(host.get())) throw LaunchError("the platform cannot start on this host");
 
-    std::vector<char> commandLine(o.commandLine.begin(), o.commandLine.end());
-    commandLine.push_back('\0');
-    const int result = entry(instance, lock.OtherCopyRuns() ? kOtherCopy : HINSTANCE{},
-                             commandLine.data(), SW_SHOWNORMAL);
+    const int result = CallEntry(entry, module.instance(), lock.OtherCopyRuns(), o);
     ShowLastDrawing(run);
     platform::Stop();
-    const bool written = WriteOutputs(run, o);
-    kernel::UnregisterModule(instance);
-    return written ? result : kBadLaunch;
+    return WriteOutputs(run, o) ? result : kBadLaunch;
+}
+
+// The display when one is asked for, or reachable and nothing asks for the virtual screen.
+bool UsesDisplay(const Options& o) {
+    std::string why;
+    if (o.sdl || o.xscreensaver != Options::XScreenSaver::None) {
+        if (!sdl::x11::Reachable(&why)) throw LaunchError("no display to run on: " + why);
+        return true;
+    }
+    return !o.headless && o.headlessOption.empty() && sdl::x11::Reachable(&why);
 }
 
 }  // namespace
@@ -175,6 +120,9 @@ int RunLauncher(int argc, char** argv, ProgramEntry entry) {
     Options options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.action == Options::Action::Run) {
+            FinishOptions(&options, std::getenv("XSCREENSAVER_WINDOW"));
+        }
     } catch (const UsageError& e) {
         std::cerr << "vok: " << e.what() << "\nTry 'vok --help' for the options.\n";
         return kBadLaunch;
@@ -188,7 +136,8 @@ int RunLauncher(int argc, char** argv, ProgramEntry entry) {
         return 0;
     }
     try {
-        return Launch(options, entry);
+        return UsesDisplay(options) ? LaunchOnDisplay(options, entry)
+                                    : LaunchHeadless(options, entry);
     } catch (const LaunchError& e) {
         std::cerr << "vok: " << e.what() << "\n";
         return kBadLaunch;

@@ -2,6 +2,12 @@
 #include "app/launcher.h"
 #include "platform/win16.h"
 
+// The system's D-Bus library, which SDL starts on a display, keeps a buffer until the process
+// ends; the leak checker of sanitizer builds is told so (other builds never call this).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
     return vok::app::RunLauncher(argc, argv, WinMain);
 }

@@ -49,28 +49,83 @@ void ParseTimelapse(const std::string& value, Options* o) {
     }
 }
 
+// X window ids as XScreenSaver and xwininfo write them: decimal or 0x hexadecimal.
+bool ParseWindowId(const std::string& value, unsigned long* id) {
+    const bool hex = value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    const char* first = value.data() + (hex ? 2 : 0);
+    const auto [end, ec] = std::from_chars(first, value.data() + value.size(), *id, hex ? 16 : 10);
+    return first != value.data() + value.size() && ec == std::errc() &&
+           end == value.data() + value.size() && *id != 0;
+}
+
+void ParseWindow(const std::string& value, Options* o) {
+    if (!ParseWindowId(value, &o->windowId)) {
+        throw UsageError("-window-id needs an X window id such as 0x2a00007, not \"" + value +
+                         "\"");
+    }
+    if (o->xscreensaver == Options::XScreenSaver::Root) {
+        throw UsageError("-root and -window-id cannot be used together");
+    }
+    o->xscreensaver = Options::XScreenSaver::Window;
+}
+
+void ParseRoot(const std::string&, Options* o) {
+    if (o->xscreensaver == Options::XScreenSaver::Window) {
+        throw UsageError("-root and -window-id cannot be used together");
+    }
+    o->xscreensaver = Options::XScreenSaver::Root;
+}
+
+struct SoundName {
+    const char* name;
+    const char* digit;
+    int level;
+};
+constexpr SoundName kSoundLevels[] = {{"full", "1", 1}, {"limited", "2", 2}, {"none", "3", 3}};
+
+void ParseSound(const std::string& value, Options* o) {
+    for (const SoundName& s : kSoundLevels) {
+        if (value == s.name || value == s.digit) {
+            o->sound = s.level;
+            return;
+        }
+    }
+    throw UsageError("--sound needs full, limited or none (or 1, 2, 3), not \"" + value + "\"");
+}
+
 struct OptionRule {
     const char* name;
     bool takesValue;
+    bool headlessOnly;  // only the virtual screen has it
     void (*apply)(const std::string& value, Options* o);
 };
 
 const OptionRule kOptions[] = {
-    {"headless", false, [](const std::string&, Options* o) { o->headless = true; }},
-    {"size", true, ParseSize},
-    {"desktop", true, [](const std::string& v, Options* o) { o->desktop = v; }},
-    {"windir", true, [](const std::string& v, Options* o) { o->windir = v; }},
-    {"seconds", true, ParseEnd},
-    {"input", true, [](const std::string& v, Options* o) { o->input = v; }},
-    {"screenshot", true, [](const std::string& v, Options* o) { o->screenshot = v; }},
-    {"record", true, [](const std::string& v, Options* o) { o->record = v; }},
-    {"timelapse", true, ParseTimelapse},
-    {"audio", true, [](const std::string& v, Options* o) { o->audio = v; }},
-    {"realtime", false, [](const std::string&, Options* o) { o->realtime = true; }},
-    {"help", false, [](const std::string&, Options* o) { o->action = Options::Action::Help; }},
-    {"module-description", false,
+    {"headless", false, false, [](const std::string&, Options* o) { o->headless = true; }},
+    {"sdl", false, false, [](const std::string&, Options* o) { o->sdl = true; }},
+    {"size", true, true, ParseSize},
+    {"desktop", true, false, [](const std::string& v, Options* o) { o->desktop = v; }},
+    {"windir", true, false, [](const std::string& v, Options* o) { o->windir = v; }},
+    {"seconds", true, true, ParseEnd},
+    {"input", true, true, [](const std::string& v, Options* o) { o->input = v; }},
+    {"screenshot", true, false, [](const std::string& v, Options* o) { o->screenshot = v; }},
+    {"record", true, true, [](const std::string& v, Options* o) { o->record = v; }},
+    {"timelapse", true, true, ParseTimelapse},
+    {"audio", true, true, [](const std::string& v, Options* o) { o->audio = v; }},
+    {"realtime", false, true, [](const std::string&, Options* o) { o->realtime = true; }},
+    {"root", false, false, ParseRoot},
+    {"window-id", true, false, ParseWindow},
+    {"sound", true, false, ParseSound},
+    {"help", false, false,
+     [](const std::string&, Options* o) { o->action = Options::Action::Help; }},
+    {"module-description", false, false,
      [](const std::string&, Options* o) { o->action = Options::Action::ModuleDescription; }},
 };
+
+// XScreenSaver's hacks take their options with one dash; these two are host options so too.
+bool IsXScreenSaverOption(const std::string& word) {
+    return word == "-root" || word == "-window-id" || word.rfind("-window-id=", 0) == 0;
+}
 
 const OptionRule& FindOption(const std::string& name) {
     for (const OptionRule& rule : kOptions) {
@@ -98,7 +153,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
-        const std::string& word = args[i];
+        const std::string word = IsXScreenSaverOption(args[i]) ? "-" + args[i] : args[i];
         if (word == "--") {
             ++i;
             break;
@@ -118,6 +173,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
         if (rule.takesValue && value.empty()) throw UsageError("--" + name + " needs a value");
         rule.apply(value, &o);
+        if (rule.headlessOnly && o.headlessOption.empty()) o.headlessOption = "--" + name;
         if (o.action != Options::Action::Run) return o;
     }
     if (o.timelapse != 1 && o.record.empty()) throw UsageError("--timelapse needs --record");
@@ -125,24 +181,73 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+void FinishOptions(Options* o, const char* xscreensaverWindow) {
+    using XS = Options::XScreenSaver;
+    // As XScreenSaver's own hacks do, its window comes first, even with -root given.
+    if (xscreensaverWindow != nullptr && *xscreensaverWindow != '\0' &&
+        o->xscreensaver != XS::Window && !o->headless) {
+        if (!ParseWindowId(xscreensaverWindow, &o->windowId)) {
+            throw UsageError(std::string("$XSCREENSAVER_WINDOW holds no X window id: \"") +
+                             xscreensaverWindow + "\"");
+        }
+        o->xscreensaver = XS::Window;
+    }
+    if (o->headless && o->sdl) throw UsageError("--headless and --sdl cannot be used together");
+    const bool display = o->sdl || o->xscreensaver != XS::None;
+    if (o->xscreensaver != XS::None && o->headless) {
+        throw UsageError(
+            "-root and -window-id draw on the X display; they cannot be used with "
+            "--headless");
+    }
+    if (display && !o->headlessOption.empty()) {
+        throw UsageError(o->headlessOption + " is for the headless screen; it cannot be used " +
+                         (o->sdl ? "with --sdl" : "in XScreenSaver's mode"));
+    }
+    if (o->sound != 0 && o->xscreensaver == XS::None) {
+        throw UsageError(
+            "--sound is for XScreenSaver's mode (-root, -window-id); elsewhere the "
+            "configuration dialog (vok /c) sets the sound");
+    }
+    if (o->xscreensaver != XS::None) {
+        if (!o->commandLine.empty()) {
+            throw UsageError(
+                "XScreenSaver's mode runs the saver and takes no command line, not \"" +
+                o->commandLine + "\"");
+        }
+        o->commandLine = "/s";
+    }
+}
+
 const char* UsageText() {
     return "Usage: vok [host options] [--] [command line]\n"
            "Runs the saver program; the command line is what the platform passes on to it:\n"
            "/s runs the saver, /c or nothing opens its configuration dialog.\n"
            "\n"
+           "With a display reachable ($DISPLAY) it runs on the display; else, or with an\n"
+           "option marked [headless], on a virtual screen.\n"
+           "\n"
            "Host options:\n"
-           "  --headless            built-in virtual screen (the only host for now)\n"
-           "  --size WxH            virtual screen size, default 640x480\n"
-           "  --desktop FILE        picture shown as the desktop (PNG); default: a built-in one\n"
+           "  --sdl                 the display (SDL on X11), never the virtual screen\n"
+           "  --headless            the built-in virtual screen, even with a display\n"
+           "  --size WxH            [headless] virtual screen size, default 640x480\n"
+           "  --desktop FILE        picture shown as the desktop (PNG); default: the display's\n"
+           "                        own desktop, or a built-in one on the virtual screen\n"
            "  --windir DIR          folder holding control.ini (default: $VOK_WINDIR,\n"
            "                        else $XDG_CONFIG_HOME/vok, else ~/.config/vok)\n"
-           "  --seconds S           end the run after S seconds of virtual time, exit code 124\n"
-           "  --input FILE          timed input events, one a line (below)\n"
+           "  --seconds S           [headless] end the run after S seconds of virtual time,\n"
+           "                        exit code 124\n"
+           "  --input FILE          [headless] timed input events, one a line (below)\n"
            "  --screenshot FILE     at the end of the run, write the screen as a PNG\n"
-           "  --record FILE         write every shown frame, with its time, as an animated GIF\n"
-           "  --timelapse N         with --record: keep one frame in N\n"
-           "  --audio FILE          write what the sound device played as a WAV file\n"
-           "  --realtime            pace the virtual clock to the wall clock\n"
+           "  --record FILE         [headless] write every shown frame, with its time, as an\n"
+           "                        animated GIF\n"
+           "  --timelapse N         [headless] with --record: keep one frame in N\n"
+           "  --audio FILE          [headless] write what the sound device played as a WAV file\n"
+           "  --realtime            [headless] pace the virtual clock to the wall clock\n"
+           "\n"
+           "XScreenSaver's mode (the saver as one of its hacks; it ends the saver and locks):\n"
+           "  -root                 draw on the root window\n"
+           "  -window-id ID         draw into the X window ID (also $XSCREENSAVER_WINDOW)\n"
+           "  --sound LEVEL         full, limited or none; default: as set by vok /c\n"
            "  --module-description  print the program's module description\n"
            "  --help                print this text\n"
            "\n"

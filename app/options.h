@@ -19,7 +19,16 @@ namespace vok::app {
 struct Options {
     enum class Action { Run, Help, ModuleDescription };
     Action action = Action::Run;
-    bool headless = false;
+    bool headless = false;  // --headless: the virtual screen, even with a display
+    bool sdl = false;       // --sdl: the display, never the virtual screen
+    // An option only the virtual screen has (--seconds, --input, ...), which chooses it; empty
+    // for none.
+    std::string headlessOption;
+    // XScreenSaver's way of running a hack: -root, -window-id ID, $XSCREENSAVER_WINDOW.
+    enum class XScreenSaver { None, Root, Window };
+    XScreenSaver xscreensaver = XScreenSaver::None;
+    unsigned long windowId = 0;
+    int sound = 0;  // --sound: 1 full, 2 limited, 3 none; 0: as stored
     int width = 640;
     int height = 480;
     std::string desktop;
@@ -42,6 +51,11 @@ class UsageError : public std::runtime_error {
 
 // args: the words after the program's name. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& args);
+
+// Takes $XSCREENSAVER_WINDOW (null or empty when not set) as XScreenSaver hands its window to a
+// hack, checks that the options fit together, and gives the saver's switch as the command line
+// in XScreenSaver's mode. Throws UsageError.
+void FinishOptions(Options* o, const char* xscreensaverWindow);
 
 // What --help prints.
 const char* UsageText();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_template.h"
 #include "platform/win16_user.h"
 
 namespace vok::dialog {
@@ -31,7 +30,7 @@ struct DialogInfo {
     int defId = 0;  // DM_SETDEFID's id; 0 for none
     bool ended = false;
     int result = 0;
-    HWND lastFocus;  // the control to give the focus back to on reactivation
+    HWND lastFocus;           // the control to give the focus back to on reactivation
     std::vector<HWND> order;  // the controls in template order: the tab order
 };
 
@@ -81,7 +80,7 @@ void FocusControl(HWND dialog, HWND control, bool selectAll);
 // The focus reached a control: a push button with it is the default one; any other control
 // gives the heavy border back to the dialog's default id.
 void FocusChanged(HWND dialog, HWND control);
-// Gives the default push button's heavy border to `id` (0: to nobody).
+// Gives a push button of the dialog the default button's heavy border, or takes it away.
 void ShowDefaultButton(HWND dialog, HWND button, bool isDefault);
 
 // ---------------------------------------------------------------------------------------------
@@ -141,6 +140,12 @@ void InstallFrames();
 RECT FrameInsets(DWORD style, DWORD exStyle);
 // Where the system-menu box is, in screen coordinates; empty when the window has none.
 RECT SystemMenuBox(HWND window);
+// Moves the window with the mouse from `grab` (screen coordinates) until the button comes up,
+// or with the arrow keys until Enter or Escape.
+void TrackMove(HWND window, POINT grab, bool byMouse);
+// What the platform's own captioned windows do with clicks on their frame and with system
+// commands: the menu, moving, closing, switching windows. False for what it leaves alone.
+bool FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------------
 // The system menu (user_menu*.cpp)
@@ -159,6 +164,10 @@ void ForgetSystemMenu(HWND window);
 // command reaches the window as WM_SYSCOMMAND.
 void TrackSystemMenu(HWND window);
 LRESULT MenuProc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---------------------------------------------------------------------------------------------
+// The help viewer's window (user_help.cpp)
+LRESULT HelpProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------------
 // Sounds that are not played: counted, so tests can tell a refusal happened.

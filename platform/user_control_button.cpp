@@ -87,9 +87,13 @@ void PaintPush(HWND h, HDC dc, const RECT& client, const ButtonState& s) {
     if (!s.focused || label.empty()) return;
     const SIZE size = text::MeasureMnemonicText(gdi::SelectedFontId(dc), label.c_str(), -1);
     const int x = line.left + (line.right - line.left - size.cx) / 2;
+    // Around the text but on the face, clear of the highlight and the shadow.
+    const int heavy = TypeOf(h) == BS_DEFPUSHBUTTON ? 1 : 0;
     RECT focus = Inflate(RECT{x, line.top, x + size.cx, line.top + size.cy}, 2);
-    focus.left = std::max(focus.left, client.left + 3);
-    focus.right = std::min(focus.right, client.right - 3);
+    focus.left = std::max(focus.left, client.left + 3 + heavy);
+    focus.top = std::max(focus.top, client.top + 3 + heavy);
+    focus.right = std::min(focus.right, client.right - 3 - heavy);
+    focus.bottom = std::min(focus.bottom, client.bottom - 3 - heavy);
     FocusRect(dc, focus);
 }
 

@@ -158,12 +158,17 @@ bool KeyDown(HWND h, WPARAM vk) {
                 s.text.MoveTo(caret + 1, shift);
             }
             break;
-        case VK_HOME: s.text.MoveTo(0, shift); break;
-        case VK_END: s.text.MoveTo(s.text.Length(), shift); break;
+        case VK_HOME:
+            s.text.MoveTo(0, shift);
+            break;
+        case VK_END:
+            s.text.MoveTo(s.text.Length(), shift);
+            break;
         case VK_DELETE:
             if (s.text.DeleteForward()) Changed(h);
             return true;
-        default: return false;
+        default:
+            return false;
     }
     Moved(h);
     return true;

@@ -5,6 +5,7 @@
 
 #include "platform/accounting.h"
 #include "platform/dialog_internal.h"
+#include "platform/dialog_template.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
 #include "platform/text_internal.h"

@@ -8,8 +8,6 @@
 
 namespace vok::dialog {
 
-LRESULT HelpProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // user_help.cpp
-
 namespace {
 
 struct ClassEntry {

@@ -13,7 +13,9 @@ bool HasStyle(HWND h, DWORD bits) {
 }
 
 // By the control's own style: a dialog that is not shown yet still has its tab stops.
-bool Usable(HWND h) { return HasStyle(h, WS_VISIBLE) && IsWindowEnabled(h); }
+bool Usable(HWND h) {
+    return HasStyle(h, WS_VISIBLE) && IsWindowEnabled(h);
+}
 
 // The position of `control` in `all`, or -1.
 int IndexIn(const std::vector<HWND>& all, HWND control) {

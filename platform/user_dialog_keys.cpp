@@ -11,11 +11,13 @@ namespace {
 
 UINT CodeOf(HWND control, MSG* msg) {
     if (!control) return 0;
-    return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0,
-                                         reinterpret_cast<LPARAM>(msg)));
+    return static_cast<UINT>(
+        SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
-bool Down(int vk) { return GetKeyState(vk) < 0; }
+bool Down(int vk) {
+    return GetKeyState(vk) < 0;
+}
 
 HWND FocusIn(HWND dialog) {
     const HWND focus = GetFocus();
@@ -86,12 +88,15 @@ bool KeyDown(HWND dialog, MSG* msg) {
             if (const HWND from = ControlHolding(dialog, focus))
                 Arrow(dialog, from, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
             return true;
-        case VK_RETURN: Enter(dialog, focus); return true;
+        case VK_RETURN:
+            Enter(dialog, focus);
+            return true;
         case VK_ESCAPE:
             if (Down(VK_CONTROL)) return false;  // the task list's key
             Escape(dialog);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -196,13 +201,18 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     bool done = false;
     switch (msg->message) {
-        case WM_KEYDOWN: done = KeyDown(dialog, msg); break;
+        case WM_KEYDOWN:
+            done = KeyDown(dialog, msg);
+            break;
         case WM_CHAR:
             if (!(CodeOf(FocusIn(dialog), msg) & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)))
                 done = Mnemonic(dialog, static_cast<unsigned char>(msg->wParam));
             break;
-        case WM_SYSCHAR: done = Mnemonic(dialog, static_cast<unsigned char>(msg->wParam)); break;
-        default: break;
+        case WM_SYSCHAR:
+            done = Mnemonic(dialog, static_cast<unsigned char>(msg->wParam));
+            break;
+        default:
+            break;
     }
     if (!done) {
         TranslateMessage(msg);

@@ -58,6 +58,9 @@ int RunModal(HWND dialog, bool visible, LPARAM initParam, int filterCode) {
     const int result = info && info->ended ? info->result : 0;
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     DestroyWindow(dialog);
+    // A dialog destroyed while its owner was still disabled left the activation to nobody.
+    if (IsWindow(owner) && !GetActiveWindow() && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetActiveWindow(owner);
     return result;
 }
 

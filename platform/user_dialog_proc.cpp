@@ -28,7 +28,8 @@ void RestoreFocus(HWND dialog) {
     DialogInfo* info = FindDialog(dialog);
     if (!info) return;
     HWND target = info->lastFocus;
-    if (!Usable(target) || !IsChild(dialog, target)) target = GetNextDlgTabItem(dialog, HWND{}, FALSE);
+    if (!Usable(target) || !IsChild(dialog, target))
+        target = GetNextDlgTabItem(dialog, HWND{}, FALSE);
     if (target) {
         FocusControl(dialog, target, false);
     }
@@ -70,55 +71,6 @@ void Close(HWND dialog) {
     PostMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel.h, BN_CLICKED));
 }
 
-bool IsDesktopWindow(HWND h) { return h == GetDesktopWindow(); }
-
-// Alt+Esc and Alt+Tab: the next shown, enabled top-level window below this one (wrapping
-// round); with Shift the bottom one.
-void SwitchWindow(HWND from, bool previous) {
-    const std::vector<HWND> tops = user::TopLevelWindows();
-    const int n = static_cast<int>(tops.size());
-    int at = 0;
-    for (int i = 0; i < n; ++i) {
-        if (tops[static_cast<std::size_t>(i)] == from) at = i;
-    }
-    for (int step = 1; step < n; ++step) {
-        const int i = previous ? n - step : (at + step) % n;
-        const HWND h = tops[static_cast<std::size_t>(i)];
-        if (h != from && IsWindowVisible(h) && IsWindowEnabled(h) && !IsDesktopWindow(h)) {
-            SetActiveWindow(h);
-            return;
-        }
-    }
-}
-
-LRESULT SystemCommand(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-            if (!IsSystemCommandEnabled(dialog, SC_CLOSE)) return 0;
-            SendMessage(dialog, WM_CLOSE, 0, 0);
-            return 0;
-        case SC_NEXTWINDOW: SwitchWindow(dialog, false); return 0;
-        case SC_PREVWINDOW: SwitchWindow(dialog, true); return 0;
-        case SC_KEYMENU:
-            if (lParam == ' ') TrackSystemMenu(dialog);
-            return 0;
-        case SC_TASKLIST:
-        case SC_HOTKEY: return 0;  // no task list and no hot keys on this platform
-        default: return DefWindowProc(dialog, WM_SYSCOMMAND, wParam, lParam);
-    }
-}
-
-POINT ScreenPoint(LPARAM lParam) {
-    return POINT{static_cast<std::int16_t>(LOWORD(lParam)),
-                 static_cast<std::int16_t>(HIWORD(lParam))};
-}
-
-bool InSystemBox(HWND dialog, LPARAM lParam) {
-    const RECT box = SystemMenuBox(dialog);
-    const POINT p = ScreenPoint(lParam);
-    return p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom;
-}
-
 LRESULT SetDefId(HWND dialog, WPARAM id) {
     DialogInfo* info = FindDialog(dialog);
     if (!info) return FALSE;
@@ -144,35 +96,39 @@ void NextControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
 LRESULT DefaultProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogInfo* info = FindDialog(dialog);
     switch (message) {
-        case WM_ERASEBKGND: return EraseBackground(dialog, HDC(wParam));
-        case WM_CTLCOLOR: return Colours(wParam, lParam);
-        case WM_ACTIVATE: Activated(dialog, wParam); return 0;
-        case WM_SETFOCUS: RestoreFocus(dialog); return 0;
-        case WM_CLOSE: Close(dialog); return 0;
-        case WM_SYSCOMMAND: return SystemCommand(dialog, wParam, lParam);
+        case WM_ERASEBKGND:
+            return EraseBackground(dialog, HDC(wParam));
+        case WM_CTLCOLOR:
+            return Colours(wParam, lParam);
+        case WM_ACTIVATE:
+            Activated(dialog, wParam);
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus(dialog);
+            return 0;
+        case WM_CLOSE:
+            Close(dialog);
+            return 0;
+        case WM_SYSCOMMAND:
         case WM_NCLBUTTONDOWN:
-            if (InSystemBox(dialog, lParam)) {
-                TrackSystemMenu(dialog);
-                return 0;
-            }
-            break;
         case WM_NCLBUTTONDBLCLK:
-            if (InSystemBox(dialog, lParam)) {
-                SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, lParam);
-                return 0;
-            }
+            if (FrameMessage(dialog, message, wParam, lParam)) return 0;
             break;
         case DM_GETDEFID:
-            return info && info->defId ? MAKELONG(static_cast<WORD>(info->defId), DC_HASDEFID)
-                                       : 0;
-        case DM_SETDEFID: return SetDefId(dialog, wParam);
-        case WM_NEXTDLGCTL: NextControl(dialog, wParam, lParam); return 0;
-        case WM_GETFONT: return info ? info->font.h : 0;
+            return info && info->defId ? MAKELONG(static_cast<WORD>(info->defId), DC_HASDEFID) : 0;
+        case DM_SETDEFID:
+            return SetDefId(dialog, wParam);
+        case WM_NEXTDLGCTL:
+            NextControl(dialog, wParam, lParam);
+            return 0;
+        case WM_GETFONT:
+            return info ? info->font.h : 0;
         case WM_NCDESTROY:
             ForgetSystemMenu(dialog);
             ForgetDialog(dialog);
             break;
-        default: break;
+        default:
+            break;
     }
     return DefWindowProc(dialog, message, wParam, lParam);
 }

@@ -36,7 +36,9 @@ Viewer& TheViewer() {
     return *viewer;
 }
 
-bool Open() { return IsWindow(TheViewer().window) && IsClass(TheViewer().window, kHelpClass); }
+bool Open() {
+    return IsWindow(TheViewer().window) && IsClass(TheViewer().window, kHelpClass);
+}
 
 // The file's text: from the settings folder when it is there, else the platform's own copy.
 bool ReadHelpFile(const char* name, std::string* text) {
@@ -44,7 +46,8 @@ bool ReadHelpFile(const char* name, std::string* text) {
     const std::string folder = profile::SettingsFolder();
     if (!folder.empty()) {
         const profile::Location where = profile::LocateFile(folder, name);
-        if (where.exists) return profile::ReadWholeFile(where.path, text) == profile::ReadStatus::Ok;
+        if (where.exists)
+            return profile::ReadWholeFile(where.path, text) == profile::ReadStatus::Ok;
     }
     if (const char* builtIn = BuiltInHelpFile(name)) {
         *text = builtIn;
@@ -65,9 +68,13 @@ HelpTopic TopicFor(const std::vector<HelpTopic>& topics, UINT command, DWORD con
     return missing;
 }
 
-int BodyWidth() { return kWidth - 2 * kMargin - 2; }
+int BodyWidth() {
+    return kWidth - 2 * kMargin - 2;
+}
 
-int TitleHeight() { return text::Font(gdi::kSystemFont).height + kMargin; }
+int TitleHeight() {
+    return text::Font(gdi::kSystemFont).height + kMargin;
+}
 
 int BodyHeight(const std::string& body) {
     const auto lines =
@@ -107,10 +114,9 @@ HWND MakeWindow() {
     const HWND window = CreateWindowEx(0, kHelpClass, "Help", kStyle, 0, 0, kWidth, 100, HWND{},
                                        HMENU{}, HINSTANCE{}, nullptr);
     if (!window) return HWND{};
-    const HWND close = CreateWindowEx(0, kButtonClass, "Close",
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
-                                      kButtonWidth, kButtonHeight, window, HMENU(kCloseId),
-                                      HINSTANCE{}, nullptr);
+    const HWND close = CreateWindowEx(
+        0, kButtonClass, "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+        kButtonWidth, kButtonHeight, window, HMENU(kCloseId), HINSTANCE{}, nullptr);
     if (!close) {
         DestroyWindow(window);
         return HWND{};
@@ -134,8 +140,7 @@ void Paint(HWND window) {
     DrawControlText(dc, RECT{kMargin, kMargin, page.right - kMargin, page.bottom},
                     topic.title.c_str(), TextAlign::Left, false, false, kBlack);
     SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
-    DrawControlText(dc,
-                    RECT{kMargin, kMargin + TitleHeight(), kMargin + BodyWidth(), page.bottom},
+    DrawControlText(dc, RECT{kMargin, kMargin + TitleHeight(), kMargin + BodyWidth(), page.bottom},
                     topic.body.c_str(), TextAlign::Left, true, false, kBlack);
     if (old) SelectObject(dc, old);
     EndPaint(window, &ps);
@@ -143,25 +148,42 @@ void Paint(HWND window) {
 
 }  // namespace
 
-HWND HelpWindow() { return Open() ? TheViewer().window : HWND{}; }
+HWND HelpWindow() {
+    return Open() ? TheViewer().window : HWND{};
+}
 
-const HelpTopic* ShownHelpTopic() { return Open() ? &TheViewer().topic : nullptr; }
+const HelpTopic* ShownHelpTopic() {
+    return Open() ? &TheViewer().topic : nullptr;
+}
 
 LRESULT HelpProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: Paint(window); return 0;
-        case WM_ERASEBKGND: return 1;
+        case WM_PAINT:
+            Paint(window);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_CTLCOLOR:  // the Close button sits on the grey strip
+            SetTextColor(HDC(wParam), kBlack);
+            SetBkColor(HDC(wParam), kFace);
+            return GetStockObject(LTGRAY_BRUSH).h;
         case WM_COMMAND:
             if (wParam == kCloseId) DestroyWindow(window);
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE || wParam == VK_RETURN) DestroyWindow(window);
             return 0;
+        case WM_SYSCOMMAND:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            if (FrameMessage(window, message, wParam, lParam)) return 0;
+            return DefWindowProc(window, message, wParam, lParam);
         case WM_NCDESTROY:
             if (TheViewer().window == window) TheViewer() = Viewer{};
             ForgetSystemMenu(window);
             return DefWindowProc(window, message, wParam, lParam);
-        default: return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 

@@ -32,9 +32,11 @@ constexpr UINT kOff = MF_GRAYED | MF_DISABLED;
 std::vector<MenuItem> DefaultItems(HWND window) {
     const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
     const bool sizable = (style & WS_THICKFRAME) != 0;
+    // The platform's own windows can be moved; a program's window moves if its procedure does it.
+    const bool movable = FindDialog(window) || IsClass(window, kHelpClass);
     std::vector<MenuItem> items;
     if (sizable) items.push_back({SC_RESTORE, "&Restore", MF_GRAYED});
-    items.push_back({SC_MOVE, "&Move", MF_GRAYED});
+    items.push_back({SC_MOVE, "&Move", static_cast<UINT>(movable ? 0 : MF_GRAYED)});
     if (sizable) {
         items.push_back({SC_SIZE, "&Size", MF_GRAYED});
         items.push_back({SC_MINIMIZE, "Mi&nimize", MF_GRAYED});
@@ -84,7 +86,9 @@ MenuItem* FindItem(std::vector<MenuItem>& items, UINT item, UINT flags) {
 
 }  // namespace
 
-std::vector<MenuItem>& SystemMenuItems(HWND window) { return MenuOf(window).items; }
+std::vector<MenuItem>& SystemMenuItems(HWND window) {
+    return MenuOf(window).items;
+}
 
 bool IsSystemCommandEnabled(HWND window, UINT command) {
     const auto it = All().byWindow.find(window.h);

@@ -8,8 +8,8 @@
 #include "platform/gdi_internal.h"
 #include "platform/text_internal.h"
 #include "platform/user_internal.h"
-#include "platform/win16_kernel.h"
 #include "platform/win16_gdi.h"
+#include "platform/win16_kernel.h"
 
 namespace vok::dialog {
 namespace {
@@ -35,11 +35,17 @@ Tracking*& Current() {
     return current;
 }
 
-int ItemHeight() { return text::Font(gdi::kSystemFont).height + 2 * kItemPadding; }
+int ItemHeight() {
+    return text::Font(gdi::kSystemFont).height + 2 * kItemPadding;
+}
 
-int HeightOf(const MenuItem& item) { return item.command ? ItemHeight() : kSeparatorHeight; }
+int HeightOf(const MenuItem& item) {
+    return item.command ? ItemHeight() : kSeparatorHeight;
+}
 
-std::string Label(const MenuItem& item) { return item.text.substr(0, item.text.find('\t')); }
+std::string Label(const MenuItem& item) {
+    return item.text.substr(0, item.text.find('\t'));
+}
 
 std::string KeyText(const MenuItem& item) {
     const std::size_t tab = item.text.find('\t');
@@ -49,7 +55,8 @@ std::string KeyText(const MenuItem& item) {
 SIZE MenuSize(const std::vector<MenuItem>& items) {
     int label = 0, key = 0, height = 0;
     for (const MenuItem& i : items) {
-        label = std::max(label, text::MeasureMnemonicText(gdi::kSystemFont, Label(i).c_str(), -1).cx);
+        label =
+            std::max(label, text::MeasureMnemonicText(gdi::kSystemFont, Label(i).c_str(), -1).cx);
         key = std::max(key, text::MeasureText(gdi::kSystemFont, KeyText(i).c_str(), -1).cx);
         height += HeightOf(i);
     }
@@ -68,7 +75,9 @@ int ItemAt(const Tracking& t, int y) {
     return -1;
 }
 
-bool Enabled(const MenuItem& item) { return item.command && !(item.state & (MF_GRAYED | MF_DISABLED)); }
+bool Enabled(const MenuItem& item) {
+    return item.command && !(item.state & (MF_GRAYED | MF_DISABLED));
+}
 
 void PaintItem(HDC dc, const MenuItem& item, const RECT& r, bool selected) {
     if (!item.command) {
@@ -131,12 +140,18 @@ void Choose(Tracking& t, int index) {
 
 void OnKey(Tracking& t, const MSG& msg) {
     switch (msg.wParam) {
-        case VK_UP: return Step(t, -1);
-        case VK_DOWN: return Step(t, 1);
-        case VK_RETURN: return Choose(t, t.selected);
+        case VK_UP:
+            return Step(t, -1);
+        case VK_DOWN:
+            return Step(t, 1);
+        case VK_RETURN:
+            return Choose(t, t.selected);
         case VK_ESCAPE:
-        case VK_MENU: t.done = true; return;
-        default: return;
+        case VK_MENU:
+            t.done = true;
+            return;
+        default:
+            return;
     }
 }
 
@@ -160,7 +175,8 @@ bool InPopup(const Tracking& t, POINT client) {
 }
 
 POINT PointOf(LPARAM lParam) {
-    return POINT{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
+    return POINT{static_cast<std::int16_t>(LOWORD(lParam)),
+                 static_cast<std::int16_t>(HIWORD(lParam))};
 }
 
 bool InBox(HWND window, POINT screen) {
@@ -191,14 +207,23 @@ void Mouse(Tracking& t, const MSG& msg, DWORD openedAt, bool byMouse) {
         case WM_LBUTTONUP:
             if (inside) Choose(t, ItemAt(t, p.y));
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
-bool IsMouse(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK; }
-bool IsKey(UINT m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
-bool IsChar(UINT m) { return m == WM_CHAR || m == WM_SYSCHAR; }
-bool IsKeyUp(UINT m) { return m == WM_KEYUP || m == WM_SYSKEYUP; }
+bool IsMouse(UINT m) {
+    return m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK;
+}
+bool IsKey(UINT m) {
+    return m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+}
+bool IsChar(UINT m) {
+    return m == WM_CHAR || m == WM_SYSCHAR;
+}
+bool IsKeyUp(UINT m) {
+    return m == WM_KEYUP || m == WM_SYSKEYUP;
+}
 
 void RunMenu(Tracking& t, DWORD openedAt, bool byMouse) {
     while (!t.done && IsWindow(t.popup) && IsWindow(t.window)) {
@@ -228,10 +253,15 @@ void RunMenu(Tracking& t, DWORD openedAt, bool byMouse) {
 
 LRESULT MenuProc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: Paint(popup); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_MOUSEACTIVATE: return 3;  // MA_NOACTIVATE: the window keeps the activation
-        default: return DefWindowProc(popup, message, wParam, lParam);
+        case WM_PAINT:
+            Paint(popup);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEACTIVATE:
+            return 3;  // MA_NOACTIVATE: the window keeps the activation
+        default:
+            return DefWindowProc(popup, message, wParam, lParam);
     }
 }
 

@@ -23,23 +23,33 @@ struct ButtonSpec {
 // The buttons of each kind, left to right.
 std::vector<ButtonSpec> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+        case MB_OKCANCEL:
+            return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
         case MB_ABORTRETRYIGNORE:
             return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-        case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-        case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-        case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-        default: return {{IDOK, "OK"}};
+        case MB_YESNOCANCEL:
+            return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+        case MB_YESNO:
+            return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+        case MB_RETRYCANCEL:
+            return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+        default:
+            return {{IDOK, "OK"}};
     }
 }
 
 LPCSTR IconOf(UINT type) {
     switch (type & MB_ICONMASK) {
-        case MB_ICONHAND: return IDI_HAND;
-        case MB_ICONQUESTION: return IDI_QUESTION;
-        case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-        case MB_ICONASTERISK: return IDI_ASTERISK;
-        default: return nullptr;
+        case MB_ICONHAND:
+            return IDI_HAND;
+        case MB_ICONQUESTION:
+            return IDI_QUESTION;
+        case MB_ICONEXCLAMATION:
+            return IDI_EXCLAMATION;
+        case MB_ICONASTERISK:
+            return IDI_ASTERISK;
+        default:
+            return nullptr;
     }
 }
 
@@ -75,7 +85,8 @@ Layout LayOut(const std::string& text, const std::string& caption, bool hasIcon,
     const int contentHeight = std::max(textHeight, hasIcon ? iconSize : 0);
     out.icon = RECT{margin, margin, margin + iconSize, margin + iconSize};
     const int textTop = margin + (contentHeight - textHeight) / 2;
-    out.text = RECT{margin + iconSpace, textTop, margin + iconSpace + textWidth, textTop + textHeight};
+    out.text =
+        RECT{margin + iconSpace, textTop, margin + iconSpace + textWidth, textTop + textHeight};
 
     const int bw = std::max(u.cx * 8, widestLabel + u.cx * 3);
     const int bh = u.cy * 3 / 2 + 2;
@@ -86,7 +97,8 @@ Layout LayOut(const std::string& text, const std::string& caption, bool hasIcon,
     out.client.cx = std::max({out.text.right + margin, rowWidth + 2 * margin, captionWidth});
     const int rowTop = margin + contentHeight + u.cy * 3 / 4;
     int x = (out.client.cx - rowWidth) / 2;
-    for (int i = 0; i < buttonCount; ++i, x += bw + bgap) out.buttons.push_back(RECT{x, rowTop, x + bw, rowTop + bh});
+    for (int i = 0; i < buttonCount; ++i, x += bw + bgap)
+        out.buttons.push_back(RECT{x, rowTop, x + bw, rowTop + bh});
     out.client.cy = rowTop + bh + u.cy * 3 / 4;
     return out;
 }
@@ -100,7 +112,8 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
     const UINT type = static_cast<UINT>(GetWindowLong(box, DWL_USER));
     if (message == WM_INITDIALOG) {
         const std::vector<ButtonSpec> buttons = ButtonsOf(type);
-        const ButtonSpec& def = buttons[static_cast<std::size_t>(DefaultIndex(type, static_cast<int>(buttons.size())))];
+        const ButtonSpec& def =
+            buttons[static_cast<std::size_t>(DefaultIndex(type, static_cast<int>(buttons.size())))];
         SendMessage(box, DM_SETDEFID, static_cast<WPARAM>(def.id), 0);
         FocusControl(box, GetDlgItem(box, def.id), false);
         return FALSE;
@@ -140,8 +153,8 @@ HWND Build(HWND owner, const std::string& text, const std::string& caption, UINT
     const SIZE window{l.client.cx + in.left + in.right, l.client.cy + in.top + in.bottom};
     layout.where = POINT{(GetSystemMetrics(SM_CXSCREEN) - window.cx) / 2,
                        (GetSystemMetrics(SM_CYSCREEN) - window.cy) / 2};
-    const HWND box = CreateDialogWindow(layout, IsWindow(owner) ? owner : HWND{}, HINSTANCE{},
-                                        MessageBoxProc);
+    const HWND box =
+        CreateDialogWindow(layout, IsWindow(owner) ? owner : HWND{}, HINSTANCE{}, MessageBoxProc);
     if (!box) return HWND{};
     SetWindowLong(box, DWL_USER, static_cast<LONG>(type));
     const DWORD child = WS_CHILD | WS_VISIBLE;
@@ -153,11 +166,12 @@ HWND Build(HWND owner, const std::string& text, const std::string& caption, UINT
     }
     ok = ok && AddControl(box, HINSTANCE{}, kStaticClass, text.c_str(),
                           child | SS_LEFT | SS_NOPREFIX, -1, l.text)
-                   .h != 0;
+                       .h != 0;
     for (std::size_t i = 0; ok && i < buttons.size(); ++i) {
-        const DWORD kind = static_cast<int>(i) == DefaultIndex(type, static_cast<int>(buttons.size()))
-                               ? BS_DEFPUSHBUTTON
-                               : BS_PUSHBUTTON;
+        const DWORD kind =
+            static_cast<int>(i) == DefaultIndex(type, static_cast<int>(buttons.size()))
+                ? BS_DEFPUSHBUTTON
+                : BS_PUSHBUTTON;
         ok = AddControl(box, HINSTANCE{}, kButtonClass, buttons[i].text,
                         child | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | kind, buttons[i].id,
                         l.buttons[i])

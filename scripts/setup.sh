@@ -6,7 +6,10 @@ preset="${1:-default}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libgif-dev libfreetype-dev)
+          libpng-dev libgif-dev libfreetype-dev
+          libsdl2-dev libx11-dev libxext-dev
+          xvfb xdotool imagemagick x11-xserver-utils
+          xscreensaver-data xscreensaver-data-extra xscreensaver-gl-extra)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -101,6 +101,9 @@ unsigned char KeyCharacter(const KeyPress& p) {
     if (p.vk >= '0' && p.vk <= '9') {
         return static_cast<unsigned char>(p.shift ? kShiftedDigits[p.vk - '0'] : p.vk);
     }
+    for (const Punctuation& key : kPunctuation) {
+        if (key.vk == p.vk && key.shift == p.shift) return key.ch;
+    }
     for (const NamedKey& key : kNamedKeys) {
         if (key.vk == p.vk) return key.ch;
     }

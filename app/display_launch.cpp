@@ -1,0 +1,146 @@
+#include "app/display_launch.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/instance_lock.h"
+#include "app/launch_support.h"
+#include "host/headless/png_file.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/gdi_internal.h"
+#include "platform/platform.h"
+#include "platform/profile.h"
+#include "platform/win16_kernel.h"
+
+namespace vok::app {
+namespace {
+
+// The program's names for its settings, from its string table.
+constexpr UINT kSectionString = 1007;
+constexpr UINT kProtectionKeyString = 1000;
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kSettingsFile = "control.ini";
+
+std::string ProgramString(HINSTANCE instance, UINT id) {
+    char text[64] = {};
+    LoadString(instance, id, text, sizeof text);
+    return text;
+}
+
+// What the saver's password prompt will find in the settings folder set now.
+bool ProtectionOn(HINSTANCE instance) {
+    return GetPrivateProfileInt(ProgramString(instance, kSectionString).c_str(),
+                                ProgramString(instance, kProtectionKeyString).c_str(), 0,
+                                kSettingsFile) != 0;
+}
+
+// XScreenSaver locks the screen and ends its hacks itself, so the saver runs there with
+// protection off and the sound level asked for, in a settings folder of its own for the run:
+// the user's settings are read, never changed.
+class XScreenSaverSettings {
+  public:
+    XScreenSaverSettings(HINSTANCE instance, int sound) {
+        const std::string section = ProgramString(instance, kSectionString);
+        const UINT stored = GetPrivateProfileInt(section.c_str(), kSoundKey, 1, kSettingsFile);
+        std::string problem;
+        std::string base = RuntimeFolder(&problem);
+        if (base.empty()) base = std::filesystem::temp_directory_path().string();
+        std::string pattern = base + "/vok-xscreensaver-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw LaunchError("cannot make a settings folder in " + base);
+        }
+        folder_ = pattern;
+        profile::SetSettingsFolder(folder_);
+        const std::string level = std::to_string(sound != 0 ? static_cast<UINT>(sound) : stored);
+        if (!WritePrivateProfileString(section.c_str(),
+                                       ProgramString(instance, kProtectionKeyString).c_str(), "0",
+                                       kSettingsFile) ||
+            !WritePrivateProfileString(section.c_str(), kSoundKey, level.c_str(), kSettingsFile)) {
+            Remove();
+            throw LaunchError("cannot write the run's settings in " + folder_);
+        }
+    }
+    ~XScreenSaverSettings() { Remove(); }
+    XScreenSaverSettings(const XScreenSaverSettings&) = delete;
+    XScreenSaverSettings& operator=(const XScreenSaverSettings&) = delete;
+    const std::string& folder() const { return folder_; }
+
+  private:
+    void Remove() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string folder_;
+};
+
+sdl::SdlConfig::Target TargetFor(const Options& o) {
+    switch (o.xscreensaver) {
+        case Options::XScreenSaver::Root:
+            return sdl::SdlConfig::Target::Root;
+        case Options::XScreenSaver::Window:
+            return sdl::SdlConfig::Target::Window;
+        default:
+            return sdl::SdlConfig::Target::Screen;
+    }
+}
+
+bool WriteScreenshot(const std::string& path) {
+    if (path.empty()) return true;
+    const gdi::Surface& screen = gdi::Screen();
+    host::Picture picture{screen.width, screen.height, {}};
+    for (int y = 0; y < screen.height; ++y) {
+        picture.pixels.insert(picture.pixels.end(), screen.Row32(y),
+                              screen.Row32(y) + screen.width);
+    }
+    std::string error;
+    if (headless::WritePng(path, picture, &error)) return true;
+    std::cerr << "vok: " << error << "\n";
+    return false;
+}
+
+}  // namespace
+
+int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
+    const bool xscreensaver = o.xscreensaver != Options::XScreenSaver::None;
+    sdl::SdlConfig config;
+    config.target = TargetFor(o);
+    config.window = o.windowId;
+    std::string error;
+    if (!o.desktop.empty() && !headless::ReadPng(o.desktop, &config.desktop, &error)) {
+        throw LaunchError(error);
+    }
+    CheckWritable(o.screenshot);
+    profile::SetSettingsFolder(SettingsFolderFor(o));
+
+    // XScreenSaver runs a hack on each monitor at once: there every copy draws.
+    std::optional<InstanceLock> lock;
+    if (!xscreensaver) {
+        std::string warning;
+        lock.emplace(InstanceLock::Acquire(&warning));
+        if (!warning.empty()) std::cerr << "vok: warning: " << warning << "\n";
+    }
+    const ProgramModule module;
+    std::optional<XScreenSaverSettings> own;
+    if (xscreensaver) own.emplace(module.instance(), o.sound);
+    config.settingsFolder = profile::SettingsFolder();
+    config.lock = !xscreensaver && RunsTheSaver(o.commandLine) && ProtectionOn(module.instance());
+    config.closeRequested = &CloseRequested();
+    config.say = [](const std::string& text) { std::cerr << "vok: " << text << "\n"; };
+
+    CatchCloseSignals();
+    std::unique_ptr<sdl::SdlHost> host = sdl::SdlHost::Open(std::move(config), &error);
+    if (!host) throw LaunchError(error);
+    if (!platform::Start(host.get())) throw LaunchError("the platform cannot start on this host");
+    const int result = CallEntry(entry, module.instance(), lock && lock->OtherCopyRuns(), o);
+    const bool written = WriteScreenshot(o.screenshot);
+    platform::Stop();
+    host.reset();
+    return written ? result : kBadLaunch;
+}
+
+}  // namespace vok::app

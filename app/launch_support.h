@@ -1,0 +1,51 @@
+// What every launch shares, whichever host it runs on: the errors that end it before the
+// program starts, the settings folder, the close signals, and the program's entry called with
+// its module and previous instance as the platform's loader would.
+#pragma once
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+#include "app/launcher.h"
+#include "app/options.h"
+
+namespace vok::app {
+
+constexpr int kBadLaunch = 2;
+
+class LaunchError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// An output file must be creatable in its folder before the program runs, not fail at the end.
+void CheckWritable(const std::string& path);
+std::string SettingsFolderFor(const Options& o);
+
+// Set when SIGINT or SIGTERM asked the program to close.
+const std::atomic<bool>& CloseRequested();
+// SIGINT and SIGTERM ask the program to close, as closing a host window would; a second one
+// ends the process, should the program not close.
+void CatchCloseSignals();
+
+// The program's module, registered for the whole launch.
+class ProgramModule {
+  public:
+    ProgramModule();
+    ~ProgramModule();
+    ProgramModule(const ProgramModule&) = delete;
+    ProgramModule& operator=(const ProgramModule&) = delete;
+    HINSTANCE instance() const { return instance_; }
+
+  private:
+    HINSTANCE instance_{};
+};
+
+// The program's command line is the saver's switch ("/s", "-s" or "s", in any letter case).
+bool RunsTheSaver(const std::string& commandLine);
+
+// Calls the entry with the command line; otherCopy: another copy of the program runs.
+int CallEntry(ProgramEntry entry, HINSTANCE instance, bool otherCopy, const Options& o);
+
+}  // namespace vok::app

@@ -1,0 +1,119 @@
+#include "host/sdl/key_map.h"
+
+#include <string>
+#include <string_view>
+
+#include "host/headless/keyboard.h"
+#include "platform/win16_user.h"
+
+namespace vok::sdl {
+namespace {
+
+struct KeyCode {
+    SDL_Keycode key;
+    WORD vk;
+};
+
+// Keys whose codes do not follow from their symbol; punctuation as on the US layout.
+constexpr KeyCode kKeys[] = {
+    {SDLK_RETURN, VK_RETURN},  {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},         {SDLK_SPACE, VK_SPACE},
+    {SDLK_DELETE, VK_DELETE},  {SDLK_INSERT, VK_INSERT},   {SDLK_HOME, VK_HOME},
+    {SDLK_END, VK_END},        {SDLK_PAGEUP, VK_PRIOR},    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_LEFT, VK_LEFT},      {SDLK_RIGHT, VK_RIGHT},     {SDLK_UP, VK_UP},
+    {SDLK_DOWN, VK_DOWN},      {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},  {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},      {SDLK_PAUSE, VK_PAUSE},     {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SCROLLLOCK, 0x91},    {SDLK_PRINTSCREEN, 0x2C},
+    {SDLK_LGUI, 0x5B},         {SDLK_RGUI, 0x5C},          {SDLK_APPLICATION, 0x5D},
+    {SDLK_KP_MULTIPLY, 0x6A},  {SDLK_KP_PLUS, 0x6B},       {SDLK_KP_MINUS, 0x6D},
+    {SDLK_KP_PERIOD, 0x6E},    {SDLK_KP_DIVIDE, 0x6F},     {SDLK_SEMICOLON, 0xBA},
+    {SDLK_EQUALS, 0xBB},       {SDLK_COMMA, 0xBC},         {SDLK_MINUS, 0xBD},
+    {SDLK_PERIOD, 0xBE},       {SDLK_SLASH, 0xBF},         {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_LEFTBRACKET, 0xDB},  {SDLK_BACKSLASH, 0xDC},     {SDLK_RIGHTBRACKET, 0xDD},
+    {SDLK_QUOTE, 0xDE},
+};
+
+constexpr WORD kNumpad0 = 0x60;
+
+// The length of the UTF-8 sequence that starts with this byte; 1 for a stray byte.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+WORD VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<WORD>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WORD>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<WORD>(VK_F1 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<WORD>(kNumpad0 + 1 + (key - SDLK_KP_1));
+    if (key == SDLK_KP_0) return kNumpad0;
+    for (const KeyCode& k : kKeys) {
+        if (k.key == key) return k.vk;
+    }
+    return 0;
+}
+
+// The control character a key press types, 0 for none.
+static unsigned char ControlCharacter(WORD vk, bool ctrl) {
+    if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(vk - 'A' + 1);
+    switch (vk) {
+        case VK_RETURN:
+            return '\r';
+        case VK_TAB:
+            return '\t';
+        case VK_BACK:
+            return 0x08;
+        case VK_ESCAPE:
+            return 0x1B;
+        default:
+            return 0;
+    }
+}
+
+std::vector<host::Event> KeyEvents(const SDL_KeyboardEvent& key) {
+    const WORD vk = VirtualKey(key.keysym.sym);
+    if (vk == 0) return {};
+    host::Event e;
+    e.type = key.type == SDL_KEYDOWN ? host::Event::Type::KeyDown : host::Event::Type::KeyUp;
+    e.vk = vk;
+    const Uint16 mod = key.keysym.mod;
+    e.alt = (mod & KMOD_ALT) != 0;
+    e.shift = (mod & KMOD_SHIFT) != 0;
+    e.ctrl = (mod & KMOD_CTRL) != 0;
+    std::vector<host::Event> events{e};
+    const unsigned char ch = ControlCharacter(vk, e.ctrl);
+    if (e.type == host::Event::Type::KeyDown && ch != 0 && !(e.alt && e.ctrl)) {
+        host::Event c;
+        c.type = host::Event::Type::Char;
+        c.ch = ch;
+        events.push_back(c);
+    }
+    return events;
+}
+
+std::vector<host::Event> TextEvents(const char* utf8) {
+    std::vector<host::Event> events;
+    const std::string_view text(utf8);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = SequenceLength(static_cast<unsigned char>(text[i]));
+        std::string converted, ignored;
+        if (headless::ToWindows1252(text.substr(i, n), &converted, &ignored)) {
+            for (char c : converted) {
+                host::Event e;
+                e.type = host::Event::Type::Char;
+                e.ch = static_cast<unsigned char>(c);
+                events.push_back(e);
+            }
+        }
+        i += n;
+    }
+    return events;
+}
+
+}  // namespace vok::sdl

@@ -1,0 +1,64 @@
+#include "host/sdl/sdl_audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+
+#include "platform/sound.h"
+
+namespace vok::sdl {
+namespace {
+
+constexpr int kRate = 22050;
+constexpr Uint16 kFrames = 512;  // about 23 ms a buffer
+
+}  // namespace
+
+Audio::~Audio() {
+    Close();
+}
+
+void Audio::Close() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+}
+
+bool Audio::Open() {
+    if (device_ != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kFrames;
+    want.callback = Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Audio::Lock() {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+}
+
+void Audio::Unlock() {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+}
+
+// On SDL's audio thread, with the device's lock held.
+void Audio::Fill(void* self, Uint8* stream, int length) {
+    const Audio& audio = *static_cast<const Audio*>(self);
+    vok::mixer::Render(reinterpret_cast<std::int16_t*>(stream),
+                       length / static_cast<int>(sizeof(std::int16_t)), audio.rate_);
+}
+
+}  // namespace vok::sdl

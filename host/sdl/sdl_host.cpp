@@ -1,0 +1,425 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/headless/builtin_desktop.h"
+#include "host/headless/picture_fit.h"
+#include "host/sdl/input_grab.h"
+#include "host/sdl/key_map.h"
+#include "host/sdl/platform_windows.h"
+#include "host/sdl/x11_capture.h"
+#include "host/sdl/xscreensaver_image.h"
+
+namespace vok::sdl {
+namespace {
+
+constexpr DWORD kNoDeadline = 0xFFFFFFFF;
+// A close request is noticed this soon while the host waits.
+constexpr DWORD kWaitSlice = 50;
+constexpr DWORD kTargetCheckEvery = 500;
+constexpr int kImageHelperTimeoutMs = 10000;
+constexpr const char* kTitle = "Vok";
+
+bool Empty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+x11::Xid XWindowOf(SDL_Window* window, x11::Display** display) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    *display = info.info.x11.display;
+    return info.info.x11.window;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Open(SdlConfig config, std::string* error) {
+    std::unique_ptr<SdlHost> host(new SdlHost(std::move(config)));
+    if (!host->Start(error)) return nullptr;
+    return host;
+}
+
+SdlHost::SdlHost(SdlConfig config) : config_(std::move(config)) {}
+
+SdlHost::~SdlHost() {
+    grab_.reset();
+    for (Shown& s : shown_) Release(s);
+    shown_.clear();
+    audio_.Close();
+    SDL_Quit();
+}
+
+bool SdlHost::Start(std::string* error) {
+    if (!x_.Open(error)) return false;
+    // The window surface in plain memory: through GL it would cost many times the CPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the launcher's handlers ask to close
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("SDL cannot use the display: ") + SDL_GetError();
+        return false;
+    }
+    x11::CatchErrors();
+    startTicks_ = SDL_GetTicks();
+    switch (config_.target) {
+        case SdlConfig::Target::Screen:
+            width_ = x_.ScreenWidth();
+            height_ = x_.ScreenHeight();
+            break;
+        case SdlConfig::Target::Root:
+            config_.window = x_.SaverRoot();
+            [[fallthrough]];
+        case SdlConfig::Target::Window: {
+            if (!x_.WindowSize(config_.window, &width_, &height_)) {
+                *error = "there is no X window " + std::to_string(config_.window);
+                return false;
+            }
+            Shown s;
+            s.place = Placement{0, RECT{0, 0, width_, height_}, 0, 0};
+            s.foreign = true;
+            s.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(config_.window));
+            if (s.window == nullptr) {
+                *error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
+                return false;
+            }
+            shown_.push_back(s);
+            break;
+        }
+    }
+    plan_ = WindowPlan(width_, height_);
+    audio_.Open();
+    return width_ > 0 && height_ > 0;
+}
+
+DWORD SdlHost::Now() {
+    return SDL_GetTicks() - startTicks_;
+}
+
+void SdlHost::Say(const std::string& text) const {
+    if (config_.say) config_.say(text);
+}
+
+// The desktop as it is before the saver shows: the X screen under our windows, or the picture
+// XScreenSaver hands to hacks in its own window.
+bool SdlHost::DesktopPicture(host::Picture* out) {
+    if (!config_.desktop.pixels.empty()) {
+        *out = headless::FitPicture(config_.desktop, width_, height_);
+        return true;
+    }
+    std::string why;
+    bool ok = false;
+    if (config_.target == SdlConfig::Target::Window) {
+        ok = x11::XScreenSaverImage(x_.display(), config_.window, width_, height_,
+                                    kImageHelperTimeoutMs, out, &why);
+    } else {
+        const x11::Xid from =
+            config_.target == SdlConfig::Target::Root ? config_.window : x_.Root();
+        ok = x11::Capture(x_.display(), from, width_, height_, out, &why);
+    }
+    if (!ok) {
+        Say("cannot take the desktop's picture (" + why + "); showing a built-in one");
+        *out = headless::BuiltinDesktop(width_, height_);
+    }
+    return true;
+}
+
+bool SdlHost::PointerPosition(int* x, int* y) {
+    if (!TakesInput()) return false;
+    const POINT p = x_.Pointer();
+    *x = p.x;
+    *y = p.y;
+    return true;
+}
+
+void SdlHost::WarpCursor(int x, int y) {
+    if (!TakesInput()) return;  // the user's pointer is XScreenSaver's business there
+    const POINT p = plan_.ToX(POINT{x, y});
+    x_.WarpPointer(p.x, p.y);
+}
+
+void SdlHost::CursorVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+void SdlHost::SyncWindows() {
+    windowsChanged_ = false;
+    if (!TakesInput()) return;  // the one window we were given shows everything
+    const std::vector<Placement> wanted = plan_.Update(TopLevelWindows());
+    std::vector<Shown> next;
+    for (const Placement& place : wanted) ShowPlacement(place, &next);
+    for (Shown& old : shown_) Release(old);
+    shown_ = std::move(next);
+    const WORD active = plan_.Covering() ? 0 : ActiveWindow();
+    Restack(active);
+    if (plan_.Covering() && !shown_.empty() && !grab_) {
+        x11::Display* display = nullptr;
+        const x11::Xid window = XWindowOf(shown_.front().window, &display);
+        if (window != 0) {
+            grab_ = std::make_unique<x11::InputGrab>(display, window, config_.lock,
+                                                     [this](const std::string& t) { Say(t); });
+        }
+    }
+    if (shown_.empty() || !plan_.Covering()) grab_.reset();
+}
+
+// Keeps the SDL window a placement already has (moved or resized as needed), else makes one.
+void SdlHost::ShowPlacement(const Placement& place, std::vector<Shown>* next) {
+    const int w = place.source.right - place.source.left,
+              h = place.source.bottom - place.source.top;
+    for (Shown& old : shown_) {
+        if (old.window == nullptr || old.place.id != place.id) continue;
+        Shown s = old;
+        old.window = nullptr;
+        const RECT& was = s.place.source;
+        if (was.right - was.left != w || was.bottom - was.top != h) {
+            SDL_SetWindowSize(s.window, w, h);
+            s.whole = true;
+        }
+        if (s.place.x != place.x || s.place.y != place.y)
+            SDL_SetWindowPosition(s.window, place.x, place.y);
+        if (was.left != place.source.left || was.top != place.source.top) s.whole = true;
+        s.place = place;
+        next->push_back(s);
+        return;
+    }
+    Shown s;
+    s.place = place;
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+    std::string title = kTitle;
+    if (place.id == 0) {
+        // The saver's cover: above everything, out of the window manager's hands.
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    } else {
+        const std::string own = WindowTitle(place.id);
+        if (!own.empty()) title = own;
+    }
+    s.window = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
+    if (s.window == nullptr) {
+        Say(std::string("cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    if (place.id == 0) SDL_SetWindowInputFocus(s.window);
+    next->push_back(s);
+}
+
+// The X windows in the platform's order, the active one given the keyboard.
+void SdlHost::Restack(WORD active) {
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+        if (!it->foreign && shown_.size() > 1) SDL_RaiseWindow(it->window);
+    }
+    if (active == focused_) return;
+    focused_ = active;
+    for (Shown& s : shown_) {
+        if (s.place.id == active && active != 0) {
+            SDL_RaiseWindow(s.window);
+            SDL_SetWindowInputFocus(s.window);
+        }
+    }
+}
+
+void SdlHost::Release(Shown& shown) {
+    // SDL leaves a window it was given in place, and frees only its own parts of it.
+    if (shown.window != nullptr) SDL_DestroyWindow(shown.window);
+    shown.window = nullptr;
+}
+
+SdlHost::Shown* SdlHost::ShownFor(std::uint32_t windowId) {
+    for (Shown& s : shown_) {
+        if (s.window != nullptr && SDL_GetWindowID(s.window) == windowId) return &s;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presenting
+
+void SdlHost::Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) {
+    pixels_ = pixels;
+    stride_ = stride;
+    if (windowsChanged_) SyncWindows();
+    for (Shown& s : shown_) CopyRects(s, rects, count);
+}
+
+// Copies the rectangles of the platform's screen that this window shows into its surface and
+// hands just those to the display.
+void SdlHost::CopyRects(Shown& shown, const RECT* rects, int count) {
+    if (shown.window == nullptr || pixels_ == nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
+    if (surface == nullptr) return;
+    const RECT& source = shown.place.source;
+    const RECT whole = source;
+    if (shown.whole) {
+        rects = &whole;
+        count = 1;
+        shown.whole = false;
+    }
+    std::vector<SDL_Rect> changed;
+    for (int i = 0; i < count; ++i) {
+        RECT r = Intersect(rects[i], source);
+        r = Intersect(
+            r, RECT{source.left, source.top, source.left + surface->w, source.top + surface->h});
+        if (Empty(r)) continue;
+        const int x = r.left - source.left, y = r.top - source.top;
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        auto* to = static_cast<unsigned char*>(surface->pixels) +
+                   static_cast<std::size_t>(y) * surface->pitch + static_cast<std::size_t>(x) * 4;
+        const std::uint32_t* from = pixels_ + static_cast<std::size_t>(r.top) * stride_ + r.left;
+        if (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+            surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            for (int row = 0; row < h; ++row) {
+                std::memcpy(to + static_cast<std::size_t>(row) * surface->pitch,
+                            from + static_cast<std::size_t>(row) * stride_,
+                            static_cast<std::size_t>(w) * 4);
+            }
+        } else {
+            to = static_cast<unsigned char*>(surface->pixels) +
+                 static_cast<std::size_t>(y) * surface->pitch +
+                 static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, stride_ * 4,
+                              surface->format->format, to, surface->pitch);
+        }
+        changed.push_back(SDL_Rect{x, y, w, h});
+    }
+    if (!changed.empty()) {
+        SDL_UpdateWindowSurfaceRects(shown.window, changed.data(),
+                                     static_cast<int>(changed.size()));
+    }
+}
+
+void SdlHost::RefreshWhole() {
+    for (Shown& s : shown_) {
+        if (s.whole) CopyRects(s, nullptr, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void SdlHost::Housekeeping() {
+    if (windowsChanged_) SyncWindows();
+    RefreshWhole();
+    const DWORD now = Now();
+    if (grab_) grab_->Try(now);
+    if (!TakesInput() && !targetGone_ && now - lastTargetCheck_ >= kTargetCheckEvery) {
+        lastTargetCheck_ = now;
+        int w = 0, h = 0;
+        // XScreenSaver may take its window away without asking us to end first.
+        if (!x_.WindowSize(config_.window, &w, &h)) targetGone_ = true;
+    }
+}
+
+bool SdlHost::PollEvent(host::Event* event) {
+    Housekeeping();
+    const bool askedToClose = config_.closeRequested != nullptr && config_.closeRequested->load();
+    if ((askedToClose || targetGone_) && !closeDelivered_) {
+        closeDelivered_ = true;
+        *event = host::Event{};
+        event->type = host::Event::Type::Close;
+        return true;
+    }
+    SDL_Event e;
+    while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+    if (pending_.empty()) return false;
+    *event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+bool SdlHost::WaitEvent(DWORD deadline, host::Event* event) {
+    for (;;) {
+        if (PollEvent(event)) return true;
+        DWORD slice = kWaitSlice;
+        if (deadline != kNoDeadline) {
+            const auto left = static_cast<std::int32_t>(deadline - Now());
+            if (left <= 0) return false;
+            slice = std::min<DWORD>(slice, static_cast<DWORD>(left));
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) Translate(e);
+    }
+}
+
+void SdlHost::Translate(const SDL_Event& e) {
+    using Type = host::Event::Type;
+    host::Event out;
+    switch (e.type) {
+        case SDL_QUIT:
+            out.type = Type::Close;
+            pending_.push_back(out);
+            return;
+        case SDL_WINDOWEVENT: {
+            Shown* s = ShownFor(e.window.windowID);
+            if (s == nullptr) return;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                s->whole = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.type = Type::Close;
+                pending_.push_back(out);
+            }
+            return;
+        }
+        default:
+            break;
+    }
+    if (!TakesInput()) return;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool motion = e.type == SDL_MOUSEMOTION;
+            const Shown* s = ShownFor(motion ? e.motion.windowID : e.button.windowID);
+            if (s == nullptr) return;
+            out.x = s->place.source.left + (motion ? e.motion.x : e.button.x);
+            out.y = s->place.source.top + (motion ? e.motion.y : e.button.y);
+            if (motion) {
+                out.type = Type::MouseMove;
+            } else {
+                switch (e.button.button) {
+                    case SDL_BUTTON_LEFT:
+                        out.button = host::MouseButton::Left;
+                        break;
+                    case SDL_BUTTON_RIGHT:
+                        out.button = host::MouseButton::Right;
+                        break;
+                    case SDL_BUTTON_MIDDLE:
+                        out.button = host::MouseButton::Middle;
+                        break;
+                    default:
+                        return;
+                }
+                out.type = e.type == SDL_MOUSEBUTTONDOWN ? Type::ButtonDown : Type::ButtonUp;
+            }
+            pending_.push_back(out);
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            for (const host::Event& k : KeyEvents(e.key)) pending_.push_back(k);
+            return;
+        case SDL_TEXTINPUT:
+            for (const host::Event& c : TextEvents(e.text.text)) pending_.push_back(c);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace vok::sdl

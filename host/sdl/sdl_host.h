@@ -1,0 +1,112 @@
+// The SDL host: the platform on a real X display. The platform's screen covers the whole X
+// screen; what it shows goes to SDL windows, only in the rectangles that changed. Input comes
+// from SDL, the desktop picture from the X server, sound goes out through SDL audio. In
+// XScreenSaver's mode it draws into a window it is given and leaves input to XScreenSaver.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/window_plan.h"
+#include "host/sdl/x11_link.h"
+#include "platform/host.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace vok::sdl {
+
+namespace x11 {
+class InputGrab;
+}
+
+struct SdlConfig {
+    enum class Target {
+        Screen,  // windows of our own over the X screen
+        Root,    // XScreenSaver's -root: draw on the root window
+        Window,  // XScreenSaver's window (-window-id, $XSCREENSAVER_WINDOW)
+    };
+    Target target = Target::Screen;
+    x11::Xid window = 0;    // for Target::Window
+    host::Picture desktop;  // a picture to show as the desktop; empty: the X server's
+    std::string settingsFolder;
+    // Password protection is on: the grab of keyboard and pointer is what locks the screen,
+    // and failing to get it is told.
+    bool lock = false;
+    // Set (from a signal handler) when the program is asked to end.
+    const std::atomic<bool>* closeRequested = nullptr;
+    std::function<void(const std::string&)> say;  // messages for the user
+};
+
+class SdlHost : public host::Host {
+  public:
+    // Opens the display and SDL; null with the reason when that cannot be done.
+    static std::unique_ptr<SdlHost> Open(SdlConfig config, std::string* error);
+    ~SdlHost() override;
+
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
+    void Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) override;
+    DWORD Now() override;
+    bool PollEvent(host::Event* event) override;
+    bool WaitEvent(DWORD deadline, host::Event* event) override;
+    bool DesktopPicture(host::Picture* out) override;
+    std::string SettingsFolder() override { return config_.settingsFolder; }
+    bool PointerPosition(int* x, int* y) override;
+    void WarpCursor(int x, int y) override;
+    void CursorVisible(bool visible) override;
+    int AudioDevices() override { return audio_.Ready() ? 1 : 0; }
+    void LockAudio() override { audio_.Lock(); }
+    void UnlockAudio() override { audio_.Unlock(); }
+    void WindowsChanged() override { windowsChanged_ = true; }
+
+  private:
+    // An SDL window showing part of the platform's screen.
+    struct Shown {
+        Placement place;
+        SDL_Window* window = nullptr;
+        bool foreign = false;  // given to us: never destroyed here
+        bool whole = true;     // all of it must be copied again
+    };
+
+    explicit SdlHost(SdlConfig config);
+    bool Start(std::string* error);
+    void Housekeeping();
+    void SyncWindows();
+    void ShowPlacement(const Placement& place, std::vector<Shown>* next);
+    void Restack(WORD active);
+    void Release(Shown& shown);
+    void CopyRects(Shown& shown, const RECT* rects, int count);
+    void RefreshWhole();
+    void Translate(const SDL_Event& e);
+    Shown* ShownFor(std::uint32_t windowId);
+    bool TakesInput() const { return config_.target == SdlConfig::Target::Screen; }
+    void Say(const std::string& text) const;
+
+    SdlConfig config_;
+    x11::Connection x_;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint32_t startTicks_ = 0;
+    Audio audio_;
+    WindowPlan plan_{0, 0};
+    std::vector<Shown> shown_;
+    std::unique_ptr<x11::InputGrab> grab_;
+    bool windowsChanged_ = false;
+    WORD focused_ = 0;  // the platform window whose SDL window was given the focus
+    const std::uint32_t* pixels_ = nullptr;  // the platform's screen, from the last Present
+    int stride_ = 0;
+    std::deque<host::Event> pending_;
+    bool closeDelivered_ = false;
+    bool targetGone_ = false;
+    DWORD lastTargetCheck_ = 0;
+};
+
+}  // namespace vok::sdl

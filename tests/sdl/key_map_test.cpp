@@ -1,0 +1,84 @@
+// SDL's keys and text as the platform's input events.
+#include "host/sdl/key_map.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win16_user.h"
+
+namespace vok::sdl {
+namespace {
+
+using Type = host::Event::Type;
+
+SDL_KeyboardEvent Key(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_KeyboardEvent k{};
+    k.type = type;
+    k.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    k.keysym.sym = sym;
+    k.keysym.mod = mod;
+    return k;
+}
+
+TEST(KeyMap, KeysBecomeVirtualKeysWithTheirModifiersAndControlCharacters) {
+    const struct {
+        const char* name;
+        SDL_KeyboardEvent key;
+        WORD vk;
+        bool alt, shift, ctrl;
+        int ch;  // the control character that follows, -1 for none
+    } cases[] = {
+        {"a letter: its text comes from SDL", Key(SDL_KEYDOWN, SDLK_q, 0), 'Q', false, false, false,
+         -1},
+        {"Alt+F4 is a system key", Key(SDL_KEYDOWN, SDLK_F4, KMOD_LALT), VK_F4, true, false, false,
+         -1},
+        {"right Alt counts as Alt", Key(SDL_KEYDOWN, SDLK_p, KMOD_RALT), 'P', true, false, false,
+         -1},
+        {"Enter types a carriage return", Key(SDL_KEYDOWN, SDLK_RETURN, 0), VK_RETURN, false, false,
+         false, '\r'},
+        {"keypad Enter too", Key(SDL_KEYDOWN, SDLK_KP_ENTER, 0), VK_RETURN, false, false, false,
+         '\r'},
+        {"Shift+Tab", Key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT), VK_TAB, false, true, false, '\t'},
+        {"Backspace", Key(SDL_KEYDOWN, SDLK_BACKSPACE, 0), VK_BACK, false, false, false, 0x08},
+        {"Escape", Key(SDL_KEYDOWN, SDLK_ESCAPE, 0), VK_ESCAPE, false, false, false, 0x1B},
+        {"Ctrl+A", Key(SDL_KEYDOWN, SDLK_a, KMOD_RCTRL), 'A', false, false, true, 0x01},
+        {"a release types nothing", Key(SDL_KEYUP, SDLK_RETURN, 0), VK_RETURN, false, false, false,
+         -1},
+        {"the Alt key itself", Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT), VK_MENU, true, false, false,
+         -1},
+        {"keypad 7", Key(SDL_KEYDOWN, SDLK_KP_7, 0), 0x67, false, false, false, -1},
+        {"F12", Key(SDL_KEYDOWN, SDLK_F12, 0), VK_F12, false, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        const auto events = KeyEvents(c.key);
+        ASSERT_EQ(events.size(), c.ch < 0 ? 1u : 2u) << c.name;
+        const host::Event& k = events[0];
+        EXPECT_EQ(k.type, c.key.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp) << c.name;
+        EXPECT_EQ(k.vk, c.vk) << c.name;
+        EXPECT_EQ(k.alt, c.alt) << c.name;
+        EXPECT_EQ(k.shift, c.shift) << c.name;
+        EXPECT_EQ(k.ctrl, c.ctrl) << c.name;
+        if (c.ch >= 0) {
+            EXPECT_EQ(events[1].type, Type::Char) << c.name;
+            EXPECT_EQ(events[1].ch, c.ch) << c.name;
+        }
+    }
+}
+
+TEST(KeyMap, KeysWithoutACodeGiveNothing) {
+    EXPECT_TRUE(KeyEvents(Key(SDL_KEYDOWN, SDLK_AUDIOPLAY, 0)).empty());
+    EXPECT_TRUE(KeyEvents(Key(SDL_KEYDOWN, SDLK_UNKNOWN, 0)).empty());
+}
+
+TEST(KeyMap, TextBecomesWindows1252CharactersAndTheRestIsLeftOut) {
+    // a, e acute, the euro sign (0x80 there), a CJK character it lacks, then z.
+    const auto events = TextEvents("a\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5z");
+    std::vector<int> chars;
+    for (const host::Event& e : events) {
+        EXPECT_EQ(e.type, Type::Char);
+        chars.push_back(e.ch);
+    }
+    EXPECT_EQ(chars, (std::vector<int>{'a', 0xE9, 0x80, 'z'}));
+}
+
+}  // namespace
+}  // namespace vok::sdl

@@ -1,0 +1,111 @@
+// The launcher's options for the display and for XScreenSaver's way of running hacks, and how
+// they fit with the virtual screen's.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace vok::app {
+namespace {
+
+using ::testing::HasSubstr;
+using XS = Options::XScreenSaver;
+
+Options Finished(const std::vector<std::string>& args, const char* window = nullptr) {
+    Options o = ParseOptions(args);
+    FinishOptions(&o, window);
+    return o;
+}
+
+TEST(DisplayOptions, XScreenSaversWaysOfHandingOverAWindow) {
+    const struct {
+        std::vector<std::string> args;
+        const char* environment;  // $XSCREENSAVER_WINDOW
+        XS mode;
+        unsigned long window;
+        int sound;
+    } cases[] = {
+        {{"-root"}, nullptr, XS::Root, 0, 0},
+        {{"--root"}, "", XS::Root, 0, 0},
+        {{"-window-id", "0x2a00007"}, nullptr, XS::Window, 0x2a00007, 0},
+        {{"-window-id=123"}, nullptr, XS::Window, 123, 0},
+        {{"--window-id", "0X1F"}, nullptr, XS::Window, 0x1F, 0},
+        // XScreenSaver sets the variable and runs the hack's command, -root and all.
+        {{"-root", "--sound", "limited"}, "0x400001", XS::Window, 0x400001, 2},
+        {{}, "4194305", XS::Window, 4194305, 0},
+        // A window given on the command line wins over the variable.
+        {{"-window-id", "0x10"}, "0x20", XS::Window, 0x10, 0},
+        {{"-root", "--sound=3"}, nullptr, XS::Root, 0, 3},
+        {{"-root", "--sound", "full"}, nullptr, XS::Root, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const Options o = Finished(c.args, c.environment);
+        EXPECT_EQ(o.xscreensaver, c.mode) << c.args.front();
+        EXPECT_EQ(o.windowId, c.window) << c.args.front();
+        EXPECT_EQ(o.sound, c.sound) << c.args.front();
+        EXPECT_EQ(o.commandLine, "/s") << "the hack always runs the saver";
+    }
+}
+
+TEST(DisplayOptions, WithoutXScreenSaverTheCommandLineIsThePrograms) {
+    const Options o = Finished({"--sdl", "--desktop", "d.png", "--screenshot", "s.png", "/c"});
+    EXPECT_TRUE(o.sdl);
+    EXPECT_EQ(o.xscreensaver, XS::None);
+    EXPECT_EQ(o.commandLine, "/c");
+    // After the first word of the command line nothing is an option, -root neither.
+    EXPECT_EQ(Finished({"/s", "-root"}).commandLine, "/s -root");
+    EXPECT_EQ(Finished({"--", "-root"}).xscreensaver, XS::None);
+    // The virtual screen ignores XScreenSaver's variable.
+    EXPECT_EQ(Finished({"--headless", "/s"}, "0x400001").xscreensaver, XS::None);
+}
+
+TEST(DisplayOptions, OptionsOnlyTheVirtualScreenHasChooseIt) {
+    for (const char* option : {"--seconds", "--input", "--record", "--audio", "--size"}) {
+        const std::string value = std::string(option) == "--size" ? "10x10" : "1";
+        const Options o = Finished({option, value, "/s"});
+        EXPECT_EQ(o.headlessOption, option);
+    }
+    EXPECT_EQ(Finished({"--realtime", "/s"}).headlessOption, "--realtime");
+    EXPECT_EQ(Finished({"--screenshot", "s.png", "--desktop", "d.png"}).headlessOption, "");
+}
+
+TEST(DisplayOptions, OptionsThatDoNotFitTogetherAreRefusedWithTheReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* environment;
+        const char* message;
+    } cases[] = {
+        {{"--headless", "--sdl"}, nullptr, "--headless and --sdl cannot be used together"},
+        {{"--headless", "-root"}, nullptr, "cannot be used with --headless"},
+        {{"-root", "-window-id", "0x1"}, nullptr, "-root and -window-id cannot be used together"},
+        {{"-window-id", "0x1", "-root"}, nullptr, "-root and -window-id cannot be used together"},
+        {{"--sdl", "--seconds", "3"}, nullptr, "--seconds is for the headless screen"},
+        {{"-root", "--input", "i.txt"}, nullptr, "in XScreenSaver's mode"},
+        {{"--sound", "full", "/s"}, nullptr, "--sound is for XScreenSaver's mode"},
+        {{"-root", "--sound", "loud"}, nullptr, "--sound needs full, limited or none"},
+        {{"-root", "/c"}, nullptr, "takes no command line, not \"/c\""},
+        {{"-window-id", "0"}, nullptr, "-window-id needs an X window id"},
+        {{"-window-id", "0x"}, nullptr, "-window-id needs an X window id"},
+        {{"-window-id", "12ab"}, nullptr, "-window-id needs an X window id"},
+        {{"-window-id"}, nullptr, "--window-id needs a value"},
+        {{"/s"}, "window", "$XSCREENSAVER_WINDOW holds no X window id: \"window\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            Finished(c.args, c.environment);
+            ADD_FAILURE() << c.message << ": accepted";
+        } catch (const UsageError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+TEST(DisplayOptions, HelpNamesTheDisplayAndXScreenSaversOptions) {
+    const std::string help = UsageText();
+    for (const char* option : {"--sdl", "-root", "-window-id", "--sound", "[headless]"}) {
+        EXPECT_THAT(help, HasSubstr(option));
+    }
+}
+
+}  // namespace
+}  // namespace vok::app
