@@ -2,6 +2,7 @@
 // line not touched keeps its bytes.
 #include <vector>
 
+#include "platform/kernel_charset.h"
 #include "platform/profile.h"
 
 namespace vok::profile {
@@ -18,22 +19,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// Letter case in Windows-1252: ASCII, the accented letters and the few letters of 0x80-0x9F.
+// Letter case in Windows-1252, as the platform compares names.
 unsigned char Fold(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    switch (c) {
-        case 0x8A:
-            return 0x9A;
-        case 0x8C:
-            return 0x9C;
-        case 0x8E:
-            return 0x9E;
-        case 0x9F:
-            return 0xFF;
-        default:
-            return c;
-    }
+    return vok::kernel::LowerChar(c);
 }
 
 enum class Kind { Blank, Comment, Section, Key, Other };

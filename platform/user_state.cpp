@@ -1,6 +1,7 @@
 // The window system's state and the small questions about windows that every part asks.
 #include <cstring>
 
+#include "platform/kernel_charset.h"
 #include "platform/user_internal.h"
 
 namespace vok::user {
@@ -90,22 +91,8 @@ bool EnabledWithAncestors(const Window& w) {
 
 namespace {
 
-// Windows-1252: the letters of the upper half and their upper-case forms.
 unsigned char FoldCase(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-        case 0x9A:
-            return 0x8A;
-        case 0x9C:
-            return 0x8C;
-        case 0x9E:
-            return 0x8E;
-        case 0xFF:
-            return 0x9F;
-        default:
-            return c;
-    }
+    return vok::kernel::UpperChar(c);
 }
 
 }  // namespace
