@@ -116,6 +116,17 @@ bool UsesDisplay(const Options& o) {
 
 }  // namespace
 
+namespace {
+const char* moduleDescription = "";
+const char* ModuleDescriptionText() {
+    return moduleDescription;
+}
+}  // namespace
+
+void SetModuleDescription(const char* description) {
+    moduleDescription = description != nullptr ? description : "";
+}
+
 int RunLauncher(int argc, char** argv, ProgramEntry entry) {
     Options options;
     try {
@@ -132,7 +143,7 @@ int RunLauncher(int argc, char** argv, ProgramEntry entry) {
         return 0;
     }
     if (options.action == Options::Action::ModuleDescription) {
-        std::cout << "SCRNSAVE : Vok\n";
+        std::cout << ModuleDescriptionText() << "\n";
         return 0;
     }
     try {

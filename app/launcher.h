@@ -14,4 +14,8 @@ using ProgramEntry = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR comma
 // line, an input file or an output file is bad, 0 for --help and --module-description.
 int RunLauncher(int argc, char** argv, ProgramEntry entry);
 
+// The program file's module description, which --module-description prints (the loader reads
+// it from the program, as the platform's Control Panel does to list savers).
+void SetModuleDescription(const char* description);
+
 }  // namespace vok::app

@@ -1,6 +1,7 @@
 // The vok executable: the launcher with the saver program's entry.
 #include "app/launcher.h"
 #include "platform/win16.h"
+#include "shell/entry.h"
 
 // The system's D-Bus library, which SDL starts on a display, keeps a buffer until the process
 // ends; the leak checker of sanitizer builds is told so (other builds never call this).
@@ -9,5 +10,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+    vok::app::SetModuleDescription(ModuleDescription);
     return vok::app::RunLauncher(argc, argv, WinMain);
 }

@@ -7,6 +7,9 @@
 // and window of the program belongs to it.
 extern HINSTANCE ProgramInstance;
 
+// The program file's module description, by which savers are recognised and listed.
+extern const char ModuleDescription[];
+
 // Registers "WindowsScreenSaverClass" and creates the full-screen topmost saver window; 1 when
 // the window exists, else 0.
 int CreateSaverWindow(HINSTANCE instance, HINSTANCE previous);

@@ -213,7 +213,7 @@ TEST_F(LauncherRun, BadLaunchesStopBeforeTheProgramStarts) {
 TEST_F(LauncherRun, InformationOptionsPrintAndEnd) {
     Result r = Run({"--module-description"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "SCRNSAVE : Vok\n");
+    EXPECT_EQ(r.out, "SCRNSAVE : Launcher test program\n");
     r = Run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_THAT(r.out, ::testing::StartsWith("Usage: vok [host options] [--] [command line]\n"));

@@ -111,5 +111,6 @@ int TestProgram(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int s
 }  // namespace
 
 int main(int argc, char** argv) {
+    vok::app::SetModuleDescription("SCRNSAVE : Launcher test program");
     return vok::app::RunLauncher(argc, argv, TestProgram);
 }

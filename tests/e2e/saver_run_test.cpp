@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -189,6 +190,19 @@ TEST(SaverRun, SoundLevelsFullLimitedAndNone) {
         EXPECT_EQ(ClipStarts(other, "160x80", "150", level), fullStarts)
             << (level ? level : "missing");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaverRun, TheProgramFileCarriesItsModuleDescription) {
+    FILE* out = popen((std::string(VOK_BINARY) + " --module-description").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_STREQ(line, "SCRNSAVE : Vok\n");
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "shell/entry.h"
+
+const char ModuleDescription[] = "SCRNSAVE : Vok";
