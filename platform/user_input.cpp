@@ -122,8 +122,16 @@ void ConvertMouse(const RawInput& r) {
     if (e.type == Type::ButtonDown) {
         const HWND top = TopLevelOf(target);
         if (top && s.active != top) {
-            Activate(top, WA_CLICKACTIVE);
+            const LRESULT answer =
+                SendMessage(target, WM_MOUSEACTIVATE, top.h,
+                            MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
             if (!(w = Find(target))) return;
+            if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
+                Activate(top, WA_CLICKACTIVE);
+                if (!(w = Find(target))) return;
+            }
+            // The window asked that the click only decide the activation.
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
         }
         message = ClickMessage(*w, message, p, r.time);
     }

@@ -259,7 +259,7 @@ LRESULT MenuProc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_MOUSEACTIVATE:
-            return 3;  // MA_NOACTIVATE: the window keeps the activation
+            return MA_NOACTIVATE;  // the window keeps the activation
         default:
             return DefWindowProc(popup, message, wParam, lParam);
     }

@@ -491,6 +491,12 @@ constexpr int HTCLIENT = 1;
 constexpr int HTCAPTION = 2;
 constexpr int HTBORDER = 18;
 
+// WM_MOUSEACTIVATE results
+constexpr LRESULT MA_ACTIVATE = 1;
+constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+constexpr LRESULT MA_NOACTIVATE = 3;
+constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
+
 // WM_SIZE wParam
 constexpr WPARAM SIZE_RESTORED = 0;
 

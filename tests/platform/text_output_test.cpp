@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/accounting.h"
 #include "platform/faults.h"
@@ -235,6 +237,67 @@ TEST_F(TextOutput, CreateFontPicksTheClosestOfThePlatformsFonts) {
         EXPECT_TRUE(DeleteObject(font));
     }
     EXPECT_EQ(vok::accounting::Live(vok::accounting::Kind::Font), 0);
+}
+
+int AverageWidth(HDC dc) {
+    TEXTMETRIC tm;
+    EXPECT_TRUE(GetTextMetrics(dc, &tm));
+    return tm.tmAveCharWidth;
+}
+
+// Runs of columns with ink in the top left width by height pixels, as [first, last] pairs.
+std::vector<std::pair<int, int>> InkedColumns(HDC dc, int width, int height) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < width; ++x) {
+        bool inked = false;
+        for (int y = 0; y < height && !inked; ++y) inked = GetPixel(dc, x, y) == kInk;
+        if (!inked) continue;
+        if (!runs.empty() && runs.back().second == x - 1) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
+// A row of asterisks is how a password shows: each must stay a mark of its own, big enough to
+// count, and the extent must cover the marks drawn.
+TEST_F(TextOutput, AsterisksAreSeparateMarksInEveryFont) {
+    struct Case {
+        const char* what;
+        int height;
+        int weight;
+        const char* face;
+    };
+    const Case cases[] = {
+        {"system", 0, FW_NORMAL, "System"},
+        {"dialog", -11, FW_NORMAL, "MS Sans Serif"},
+        {"dialog bold", -11, FW_BOLD, "MS Sans Serif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        const HFONT font =
+            CreateFont(c.height, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, c.face);
+        ASSERT_TRUE(font);
+        const HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        ASSERT_TRUE(TextOut(dc, 0, 0, "****", 4));
+        const int extent = Width("****", dc);
+        const auto runs = InkedColumns(dc, kWidth, kHeight);
+        ASSERT_EQ(runs.size(), 4u);
+        EXPECT_GE(runs.front().first, 1) << "a gap before the first mark";
+        EXPECT_LT(runs.back().second, extent);
+        // No wider than an average character, so a field holds as many marks as letters.
+        EXPECT_LE(extent, 4 * AverageWidth(dc));
+        const RECT ink = BoundsOf(kInk);
+        EXPECT_GE(runs.front().second - runs.front().first + 1, 4);
+        EXPECT_GE(ink.bottom - ink.top, 4);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
 }
 
 TEST_F(TextOutput, FailuresDrawNothing) {

@@ -82,31 +82,79 @@ TEST_F(EditControl, CharactersBeyondTheLimitAreRefusedWithABeepAndEnMaxText) {
 }
 
 TEST_F(EditControl, WithoutAutomaticScrollingOnlyWhatFitsIsAccepted) {
-    std::string shown, scrolled;
-    int width = 0;
-    setUp = [](HWND d) { SetFocus(GetDlgItem(d, kPlain)); };
-    const std::string typed(40, 'w');
-    Presses(Typing(typed), [&](HWND d) {
-        shown = TextIn(d, kPlain);
-        RECT client;
-        GetClientRect(GetDlgItem(d, kPlain), &client);
-        width = client.right;
-        return 0;
-    });
-    ASSERT_LT(shown.size(), typed.size());
+    struct Case {
+        int id;
+        char typed;
+        char shown;  // what each character draws as
+    };
+    const Case cases[] = {{kPlain, 'w', 'w'}, {kPassword, 'i', '*'}};
     const auto measure = [](const std::string& s) {
         return text::MeasureText(gdi::kDialogFont, s.c_str(), static_cast<int>(s.size())).cx;
     };
-    // Everything accepted fits between the margins; one more character would not.
-    EXPECT_LE(measure(shown), width - 4);
-    EXPECT_GT(measure(shown + "w"), width - 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::size_t kept = 0;
+        int width = 0;
+        setUp = [&](HWND d) { SetFocus(GetDlgItem(d, c.id)); };
+        const std::string typed(40, c.typed);
+        Presses(Typing(typed), [&](HWND d) {
+            kept = TextIn(d, c.id).size();
+            RECT client;
+            GetClientRect(GetDlgItem(d, c.id), &client);
+            width = client.right;
+            return 0;
+        });
+        ASSERT_LT(kept, typed.size());
+        // Everything accepted fits between the margins; one more character would not.
+        EXPECT_LE(measure(std::string(kept, c.shown)), width - 4);
+        EXPECT_GT(measure(std::string(kept + 1, c.shown)), width - 4);
+    }
 
+    std::string scrolled;
+    const std::string typed(40, 'w');
     setUp = [](HWND d) { SetFocus(GetDlgItem(d, kScrolling)); };
     Presses(Typing(typed), [&](HWND d) {
         scrolled = TextIn(d, kScrolling);
         return 0;
     });
     EXPECT_EQ(scrolled, typed);
+}
+
+// The masked characters can be counted: one separate mark for each, drawn where the control
+// measures them.
+TEST_F(EditControl, EachMaskedCharacterIsAMarkOfItsOwn) {
+    setUp = [](HWND d) {
+        SetDlgItemText(d, kPassword, "Secret");
+        SetFocus(GetDlgItem(d, IDOK));
+    };
+    std::vector<std::pair<int, int>> runs;  // columns with ink, from the client's left
+    Presses({{VK_F10}}, [&](HWND d) {
+        const HWND e = GetDlgItem(d, kPassword);
+        RECT client;
+        GetClientRect(e, &client);
+        POINT origin{0, 0};
+        ClientToScreen(e, &origin);
+        for (int x = 0; x < client.right; ++x) {
+            bool inked = false;
+            for (int y = 0; y < client.bottom; ++y)
+                inked |= ScreenAt(origin.x + x, origin.y + y) == 0;
+            if (!inked) continue;
+            if (!runs.empty() && runs.back().second == x - 1) {
+                runs.back().second = x;
+            } else {
+                runs.emplace_back(x, x);
+            }
+        }
+        return 0;
+    });
+    ASSERT_EQ(runs.size(), 6u);
+    const int advance = text::MeasureText(gdi::kDialogFont, "*", 1).cx;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int cell = 2 + static_cast<int>(i) * advance;  // after the control's margin
+        EXPECT_GT(runs[i].first, cell);
+        EXPECT_LT(runs[i].second, cell + advance);
+    }
 }
 
 TEST_F(EditControl, APasswordShowsAsManyAsterisksAndKeepsItsText) {

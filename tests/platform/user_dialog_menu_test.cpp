@@ -23,6 +23,13 @@ const Stroke kStrokes[] = {
     {"Alt+Tab", VK_TAB, true, false, false, SC_NEXTWINDOW},
 };
 
+HWND OpenMenu() {
+    for (HWND h : user::TopLevelWindows()) {
+        if (dialog::IsClass(h, dialog::kMenuClass) && IsWindowVisible(h)) return h;
+    }
+    return HWND{};
+}
+
 class SystemCommands : public DialogTest {
   protected:
     void SetUp() override {
@@ -67,12 +74,7 @@ class SystemCommands : public DialogTest {
         });
         return Run(1);
     }
-    HWND Popup() const {
-        for (HWND h : user::TopLevelWindows()) {
-            if (dialog::IsClass(h, dialog::kMenuClass) && IsWindowVisible(h)) return h;
-        }
-        return HWND{};
-    }
+    HWND Popup() const { return OpenMenu(); }
 
     HWND other;
     HWND activeAtEnd;
@@ -200,6 +202,57 @@ TEST_F(SystemCommands, TheCaptionDragsTheDialogAndMoveTakesTheArrows) {
         EXPECT_EQ(after.left - before.left, c.moved.x) << c.what;
         EXPECT_EQ(after.top - before.top, c.moved.y) << c.what;
         EXPECT_EQ(after.right - after.left, before.right - before.left) << c.what;
+    }
+}
+
+// Rows of the open menu that are a line across its whole width, from the client's top.
+std::vector<int> LinesAcross(HWND popup) {
+    RECT client;
+    GetClientRect(popup, &client);
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    std::vector<int> lines;
+    for (int y = 0; y < client.bottom; ++y) {
+        bool across = true;
+        for (int x = 0; x < client.right && across; ++x) {
+            across = gdi::Screen().Row32(origin.y + y)[origin.x + x] == 0;
+        }
+        if (across) lines.push_back(y);
+    }
+    return lines;
+}
+
+using SystemMenuLook = DialogTest;
+
+TEST_F(SystemMenuLook, SeparatorsStandOnlyBetweenTheGroups) {
+    Templates({Dialog({Button("OK", IDOK, 5, 30, BS_DEFPUSHBUTTON)}),
+               Dialog({Button("OK", IDOK, 5, 30, BS_DEFPUSHBUTTON)}, 160, 100,
+                      kDialogStyle | WS_THICKFRAME)});
+    struct Case {
+        const char* what;
+        WORD dialog;
+        int itemsBeforeClose;
+    };
+    const Case cases[] = {
+        {"Move", 1, 1},
+        {"Restore, Move, Size, Minimize, Maximize", 2, 5},
+    };
+    const int item = text::Font(gdi::kSystemFont).height + 6;
+    const int separator = 8;  // its line in the middle
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> lines;
+        Key(10, VK_SPACE, true, false, false, ' ');
+        Later(15, [&] {
+            Snapshot(std::string("system-menu-") + std::to_string(c.dialog));
+            if (const HWND popup = OpenMenu()) lines = LinesAcross(popup);
+            EndDialog(CurrentDialog(), 1);
+        });
+        Key(20, VK_ESCAPE);
+        EXPECT_EQ(Run(c.dialog), 1);
+        // The group, a separator, Close, a separator, Switch To...
+        const int first = c.itemsBeforeClose * item + separator / 2;
+        EXPECT_EQ(lines, (std::vector<int>{first, first + separator / 2 + item + separator / 2}));
     }
 }
 

@@ -253,6 +253,44 @@ TEST_F(Input, ActivationMovesWithItsMessagesAndFocus) {
     EXPECT_EQ(SeenOf(a, WM_ACTIVATE)[0].wParam, WA_CLICKACTIVE);
 }
 
+TEST_F(Input, ClickedWindowDecidesWhetherTheClickActivatesAndIsDelivered) {
+    struct Case {
+        LRESULT answer;
+        bool activates;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {MA_ACTIVATE, true, true},
+        {MA_ACTIVATEANDEAT, true, false},
+        {MA_NOACTIVATE, false, true},
+        {MA_NOACTIVATEANDEAT, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const HWND clicked = Popup("Plain", {0, 0, 50, 50});
+        const HWND active = Popup("Plain", {60, 0, 110, 50});
+        TestHandler() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (h != clicked || m != WM_MOUSEACTIVATE) return false;
+            *r = c.answer;
+            return true;
+        };
+        Log().clear();
+        host.PressAt(host.Now() + 10, 20, 20);
+        RunUntil(host.Now() + 10);
+        const std::vector<Seen> asked = SeenOf(clicked, WM_MOUSEACTIVATE);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].wParam, clicked.h);
+        EXPECT_EQ(asked[0].lParam, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        EXPECT_EQ(GetActiveWindow(), c.activates ? clicked : active);
+        EXPECT_EQ(SeenOf(clicked, WM_LBUTTONDOWN).size(), c.delivered ? 1u : 0u);
+        TestHandler() = nullptr;
+        host.ReleaseAt(host.Now() + 10, 20, 20);
+        RunUntil(host.Now() + 10);
+        DestroyWindow(active);
+        DestroyWindow(clicked);
+    }
+}
+
 TEST_F(Input, KeysGoToTheActiveWindowWhenNothingHasTheFocus) {
     const HWND w = Popup("Plain", {0, 0, 50, 50});
     const HWND child = Child("Plain", w, {0, 0, 10, 10});

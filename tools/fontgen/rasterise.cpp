@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tools/fontgen/mask_mark.h"
+
 namespace fontgen {
 namespace {
 
@@ -145,6 +147,7 @@ RasterFont Rasterise(const FontSpec& spec) {
     for (const RasterGlyph& g : font.glyphs)
         font.maxCharWidth = std::max(font.maxCharWidth, g.advance);
     font.aveCharWidth = AverageWidth(font);
+    font.glyphs['*' - kFirstChar] = MaskMark(font);
     return font;
 }
 
