@@ -2,6 +2,7 @@
 // the window system, the system menu, message boxes and the help viewer. Not for the program.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,25 @@ void ClickButton(HWND button);
 
 // Not in the program's API: the font a control draws with.
 HFONT ControlFont(HWND window);
+// What a control class keeps for each of its windows, from creation to WM_NCDESTROY.
+template <class State>
+class PerWindow {
+  public:
+    State& operator[](HWND h) { return Map()[h.h]; }
+    const State* Find(HWND h) const {
+        const auto it = Map().find(h.h);
+        return it == Map().end() ? nullptr : &it->second;
+    }
+    void Forget(HWND h) { Map().erase(h.h); }
+
+  private:
+    // Never destroyed, so windows that outlive static destruction can still be forgotten.
+    static std::map<WORD, State>& Map() {
+        static auto* map = new std::map<WORD, State>;
+        return *map;
+    }
+};
+
 void SetControlFont(HWND window, HFONT font);
 
 // ---- drawing (user_control_draw.cpp)

@@ -20,13 +20,10 @@ struct ButtonState {
     bool spaceDown = false;
 };
 
-std::map<WORD, ButtonState>& States() {
-    static auto* states = new std::map<WORD, ButtonState>;
-    return *states;
-}
+PerWindow<ButtonState> states;
 
 ButtonState& StateOf(HWND h) {
-    return States()[h.h];
+    return states[h];
 }
 
 constexpr int kBoxSize = 13;  // check box square and radio circle
@@ -322,7 +319,7 @@ LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
             StateOf(h) = ButtonState{};
             return 0;
         case WM_NCDESTROY:
-            States().erase(h.h);
+            states.Forget(h);
             SetControlFont(h, HFONT{});
             return DefWindowProc(h, message, wParam, lParam);
         case WM_PAINT:

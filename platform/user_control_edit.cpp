@@ -25,13 +25,10 @@ struct EditState {
     bool tracking = false;
 };
 
-std::map<WORD, EditState>& States() {
-    static auto* states = new std::map<WORD, EditState>;
-    return *states;
-}
+PerWindow<EditState> states;
 
 EditState& StateOf(HWND h) {
-    return States()[h.h];
+    return states[h];
 }
 
 DWORD StyleOf(HWND h) {
@@ -352,7 +349,7 @@ LRESULT EditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE:
             return Create(h, lParam);
         case WM_NCDESTROY:
-            States().erase(h.h);
+            states.Forget(h);
             SetControlFont(h, HFONT{});
             return DefWindowProc(h, message, wParam, lParam);
         case WM_PAINT:

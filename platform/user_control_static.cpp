@@ -14,14 +14,11 @@ namespace {
 
 constexpr int kIconSize = 32;
 
-std::map<WORD, HICON>& Icons() {
-    static auto* icons = new std::map<WORD, HICON>;
-    return *icons;
-}
+PerWindow<HICON> icons;
 
 HICON IconOf(HWND h) {
-    const auto it = Icons().find(h.h);
-    return it == Icons().end() ? HICON{} : it->second;
+    const HICON* icon = icons.Find(h);
+    return icon ? *icon : HICON{};
 }
 
 DWORD StyleOf(HWND h) {
@@ -57,9 +54,9 @@ HICON LoadNamedIcon(HWND h, const std::string& name) {
 HICON SetIcon(HWND h, HICON icon) {
     const HICON old = IconOf(h);
     if (icon) {
-        Icons()[h.h] = icon;
+        icons[h] = icon;
     } else {
-        Icons().erase(h.h);
+        icons.Forget(h);
     }
     if (icon) FitToIcon(h);
     InvalidateRect(h, nullptr, TRUE);
@@ -142,7 +139,7 @@ LRESULT StaticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE:
             return Create(h, lParam);
         case WM_NCDESTROY:
-            Icons().erase(h.h);
+            icons.Forget(h);
             SetControlFont(h, HFONT{});
             return DefWindowProc(h, message, wParam, lParam);
         case WM_PAINT:

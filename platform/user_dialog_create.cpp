@@ -26,8 +26,9 @@ constexpr const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr
 // The template's font, or the system font when it names none; the object is a stock one for the
 // platform's two usual fonts.
 void ChooseFont(const kernel::DialogTemplate& t, DialogLayout* layout) {
-    layout->fontId = (t.style & DS_SETFONT) ? text::FindFont(t.fontFace.c_str(), t.fontPoints, false)
-                                          : gdi::kSystemFont;
+    layout->fontId = (t.style & DS_SETFONT)
+                         ? text::FindFont(t.fontFace.c_str(), t.fontPoints, false)
+                         : gdi::kSystemFont;
     if (layout->fontId == gdi::kSystemFont) {
         layout->font = HFONT(GetStockObject(SYSTEM_FONT));
     } else if (layout->fontId == gdi::kDialogFont) {

@@ -152,7 +152,7 @@ HWND Build(HWND owner, const std::string& text, const std::string& caption, UINT
     const RECT in = FrameInsets(layout.style, WS_EX_DLGMODALFRAME);
     const SIZE window{l.client.cx + in.left + in.right, l.client.cy + in.top + in.bottom};
     layout.where = POINT{(GetSystemMetrics(SM_CXSCREEN) - window.cx) / 2,
-                       (GetSystemMetrics(SM_CYSCREEN) - window.cy) / 2};
+                         (GetSystemMetrics(SM_CYSCREEN) - window.cy) / 2};
     const HWND box =
         CreateDialogWindow(layout, IsWindow(owner) ? owner : HWND{}, HINSTANCE{}, MessageBoxProc);
     if (!box) return HWND{};
