@@ -99,7 +99,7 @@ bool WriteScreenshot(const std::string& path) {
     }
     std::string error;
     if (headless::WritePng(path, picture, &error)) return true;
-    std::cerr << "vok: " << error << "\n";
+    Say(error);
     return false;
 }
 
@@ -122,7 +122,7 @@ int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
     if (!xscreensaver) {
         std::string warning;
         lock.emplace(InstanceLock::Acquire(&warning));
-        if (!warning.empty()) std::cerr << "vok: warning: " << warning << "\n";
+        if (!warning.empty()) Say("warning: " + warning);
     }
     const ProgramModule module;
     std::optional<XScreenSaverSettings> own;
@@ -130,7 +130,7 @@ int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
     config.settingsFolder = profile::SettingsFolder();
     config.lock = !xscreensaver && RunsTheSaver(o.commandLine) && ProtectionOn(module.instance());
     config.closeRequested = &CloseRequested();
-    config.say = [](const std::string& text) { std::cerr << "vok: " << text << "\n"; };
+    config.say = Say;
 
     CatchCloseSignals();
     std::unique_ptr<sdl::SdlHost> host = sdl::SdlHost::Open(std::move(config), &error);

@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <string_view>
 #include <vector>
 
+#include "host/headless/input_script.h"
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "platform/win16_user.h"
@@ -27,6 +31,17 @@ void RequestClose(int) {
 }
 
 }  // namespace
+
+LaunchError::LaunchError(const std::string& what) : std::runtime_error(headless::Printable(what)) {}
+
+void Say(const std::string& text) {
+    std::string_view rest = text;
+    do {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::cerr << "vok: " << headless::Printable(rest.substr(0, end)) << "\n";
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    } while (!rest.empty());
+}
 
 void CheckWritable(const std::string& path) {
     if (path.empty()) return;

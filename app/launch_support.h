@@ -14,10 +14,15 @@ namespace vok::app {
 
 constexpr int kBadLaunch = 2;
 
+// What ends the launch; what() quotes its input made printable.
 class LaunchError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit LaunchError(const std::string& what);
 };
+
+// Writes "vok: TEXT" on stderr, a line for each line of the text, with every byte outside
+// printable ASCII as \xNN: a file name or an input line can hold anything.
+void Say(const std::string& text);
 
 // An output file must be creatable in its folder before the program runs, not fail at the end.
 void CheckWritable(const std::string& path);

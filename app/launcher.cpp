@@ -68,9 +68,9 @@ void ShowLastDrawing(host::Host& host) {
 bool WriteOutputs(headless::HeadlessHost& host, const Options& o) {
     std::string error;
     bool ok = host.FinishOutputs(&error);
-    if (!ok) std::cerr << "vok: " << error << "\n";
+    if (!ok) Say(error);
     if (!o.screenshot.empty() && !headless::WritePng(o.screenshot, host.Shown(), &error)) {
-        std::cerr << "vok: " << error << "\n";
+        Say(error);
         ok = false;
     }
     return ok;
@@ -80,7 +80,7 @@ int LaunchHeadless(const Options& o, ProgramEntry entry) {
     std::unique_ptr<headless::HeadlessHost> host = MakeHeadlessHost(o);
     std::string warning;
     const InstanceLock lock = InstanceLock::Acquire(&warning);
-    if (!warning.empty()) std::cerr << "vok: warning: " << warning << "\n";
+    if (!warning.empty()) Say("warning: " + warning);
 
     const ProgramModule module;
     profile::SetSettingsFolder(host->SettingsFolder());

@@ -149,6 +149,8 @@ std::string JoinCommandLine(const std::vector<std::string>& args, std::size_t fr
 
 }  // namespace
 
+UsageError::UsageError(const std::string& what) : std::runtime_error(headless::Printable(what)) {}
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     std::size_t i = 0;

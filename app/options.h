@@ -43,10 +43,10 @@ struct Options {
     std::string commandLine;  // in the platform's character set
 };
 
-// A bad command line; what() says what is wrong.
+// A bad command line; what() says what is wrong, the input it quotes made printable.
 class UsageError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& what);
 };
 
 // args: the words after the program's name. Throws UsageError.

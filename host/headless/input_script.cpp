@@ -47,8 +47,11 @@ bool SameWord(std::string_view a, std::string_view b) {
            });
 }
 
+// A word of the line as the message quotes it; a long one (a binary file's line, say) is cut.
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    constexpr std::size_t kLongest = 40;
+    if (s.size() > kLongest) return "\"" + Printable(s.substr(0, kLongest)) + "...\"";
+    return "\"" + Printable(s) + "\"";
 }
 
 class LineParser {
@@ -181,6 +184,21 @@ bool ParseSeconds(std::string_view text, DWORD* ms) {
     return true;
 }
 
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return out;
+}
+
 bool ParseInputScript(std::string_view text, int width, int height,
                       std::vector<ScriptedEvent>* events, ScriptError* error) {
     std::vector<ScriptedEvent> parsed;
@@ -208,7 +226,7 @@ bool ReadInputScript(const std::string& path, int width, int height,
                      std::vector<ScriptedEvent>* events, std::string* error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        *error = path + ": " + std::strerror(errno);
+        *error = Printable(path) + ": " + std::strerror(errno);
         return false;
     }
     std::string text;
@@ -219,12 +237,12 @@ bool ReadInputScript(const std::string& path, int width, int height,
     const int reason = errno;
     std::fclose(file);
     if (failed) {
-        *error = path + ": " + std::strerror(reason);
+        *error = Printable(path) + ": " + std::strerror(reason);
         return false;
     }
     ScriptError problem;
     if (!ParseInputScript(text, width, height, events, &problem)) {
-        *error = path + ":" + std::to_string(problem.line) + ": " + problem.message;
+        *error = Printable(path) + ":" + std::to_string(problem.line) + ": " + problem.message;
         return false;
     }
     return true;

@@ -43,4 +43,9 @@ bool ReadInputScript(const std::string& path, int width, int height,
 // Seconds with up to three decimals ("12", "0.5", "1.250") as milliseconds.
 bool ParseSeconds(std::string_view text, DWORD* ms);
 
+// Text as a terminal shows it safely: every byte outside printable ASCII as \xNN. Messages
+// that quote input go through it, so that a binary file's control bytes never reach the
+// terminal and a NUL does not cut the message short.
+std::string Printable(std::string_view text);
+
 }  // namespace vok::headless

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "../host/host_test_files.h"
 #include "host/headless/builtin_desktop.h"
 #include "host/headless/png_file.h"
@@ -207,6 +209,51 @@ TEST_F(LauncherRun, BadLaunchesStopBeforeTheProgramStarts) {
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_THAT(r.err, HasSubstr(c.message));
         EXPECT_THAT(r.out, Not(HasSubstr("command line"))) << c.message;
+    }
+}
+
+std::string Times(const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+bool AllPrintable(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    });
+}
+
+// Whatever bytes the input, a file name or an option holds, the message shows each byte outside
+// printable ASCII as \xNN, whole (a NUL does not end it) and with no control byte of its own.
+TEST_F(LauncherRun, MessagesShowTheInputsBytesAsEscapes) {
+    using namespace std::string_literals;
+    const struct {
+        std::string input;  // the --input file's bytes; empty: no file
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"0 move 1 1\n\x1b[2J\a key A\n"s, {}, ":2: bad time \"\\x1b[2J\\x07\""},
+        {"1 key Q\0\xff!\n"s, {}, ":1: unknown key \"Q\\x00\\xff!\""},
+        {"1 key A\r\n2 press\x7f\x80\x9b\n"s, {}, ":2: unknown event \"press\\x7f\\x80\\x9b\""},
+        // A binary file's endless first line is quoted only in part.
+        {std::string(5000, '\x01'), {}, ":1: bad time \"" + Times("\\x01", 40) + "...\""},
+        {{}, {"--input", File("in\x1b]0;t\a.txt")}, "in\\x1b]0;t\\x07.txt: No such file"},
+        {{}, {"--bogus\x1b[31m"}, "unknown option --bogus\\x1b[31m"},
+        {{}, {"--size", "1\xe9x2"}, "not \"1\\xe9x2\""},
+        {{}, {"--desktop", File("caf\xc3\xa9.png")}, "caf\\xc3\\xa9.png: No such file"},
+        {{}, {"--screenshot", File("no\n/s.png")}, "no\\x0a/s.png: cannot write in"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (!c.input.empty()) {
+            WriteText(File("binary.txt"), c.input);
+            args = {"--input", File("binary.txt")};
+        }
+        const Result r = Run(args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(AllPrintable(r.err)) << r.err;
     }
 }
 
