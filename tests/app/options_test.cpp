@@ -117,5 +117,69 @@ TEST(LauncherOptions, BadOptionsSayWhatIsWrong) {
     }
 }
 
+struct LimitCase {
+    std::vector<std::string> args;
+    const char* refusal;  // nullptr: accepted, and `taken` holds
+    bool (*taken)(const Options&);
+};
+
+// The last value inside each range is taken and the first one outside is refused, with the
+// range named in the message when the option names one.
+TEST(LauncherOptions, NumericLimitsHoldAtBothEdgesOfEachRange) {
+    const LimitCase cases[] = {
+        {{"--size", "1x1"},
+         nullptr,
+         [](const Options& o) { return o.width == 1 && o.height == 1; }},
+        {{"--size", "4096x4096"},
+         nullptr,
+         [](const Options& o) { return o.width == 4096 && o.height == 4096; }},
+        {{"--size", "0x1"}, "out of range (1 to 4096 pixels a side)", nullptr},
+        {{"--size", "1x0"}, "out of range (1 to 4096 pixels a side)", nullptr},
+        {{"--size", "4097x4096"}, "out of range (1 to 4096 pixels a side)", nullptr},
+        {{"--size", "4096x4097"}, "out of range (1 to 4096 pixels a side)", nullptr},
+        {{"--timelapse", "1", "--record", "r.gif"},
+         nullptr,
+         [](const Options& o) { return o.timelapse == 1; }},
+        {{"--timelapse", "1000000", "--record", "r.gif"},
+         nullptr,
+         [](const Options& o) { return o.timelapse == 1000000; }},
+        {{"--timelapse", "0", "--record", "r.gif"}, "from 1 to 1000000", nullptr},
+        {{"--timelapse", "1000001", "--record", "r.gif"}, "from 1 to 1000000", nullptr},
+        // The virtual clock counts 32-bit milliseconds.
+        {{"--seconds", "0"}, nullptr, [](const Options& o) { return o.endTime == 0u; }},
+        {{"--seconds", "0.001"}, nullptr, [](const Options& o) { return o.endTime == 1u; }},
+        {{"--seconds", "4000000.999"},
+         nullptr,
+         [](const Options& o) { return o.endTime == 4000000999u; }},
+        {{"--seconds", "4000001"}, "--seconds needs a number of seconds", nullptr},
+        {{"--seconds", "0.0001"}, "--seconds needs a number of seconds", nullptr},
+        {{"--sound", "1", "-root"}, nullptr, [](const Options& o) { return o.sound == 1; }},
+        {{"--sound", "3", "-root"}, nullptr, [](const Options& o) { return o.sound == 3; }},
+        {{"--sound", "0", "-root"}, "--sound needs full, limited or none (or 1, 2, 3)", nullptr},
+        {{"--sound", "4", "-root"}, "--sound needs full, limited or none (or 1, 2, 3)", nullptr},
+        {{"-window-id", "1"}, nullptr, [](const Options& o) { return o.windowId == 1u; }},
+        {{"-window-id", "0x1"}, nullptr, [](const Options& o) { return o.windowId == 1u; }},
+        {{"-window-id", "0"}, "-window-id needs an X window id", nullptr},
+        {{"-window-id", "0x0"}, "-window-id needs an X window id", nullptr},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        try {
+            const Options o = ParseOptions(c.args);
+            if (c.refusal != nullptr) {
+                ADD_FAILURE() << "accepted";
+            } else {
+                EXPECT_TRUE(c.taken(o)) << "taken as another value";
+            }
+        } catch (const UsageError& e) {
+            if (c.refusal == nullptr) {
+                ADD_FAILURE() << "refused: " << e.what();
+            } else {
+                EXPECT_THAT(e.what(), HasSubstr(c.refusal));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vok::app
