@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi_internal.h"
-#include "platform/gdi_objects.h"
 #include "platform/module.h"
 #include "resources/resource_image.h"
 

@@ -5,35 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/region.h"
 #include "platform/win16_types.h"
 
 namespace vok::gdi {
-
-// A region as a list of rectangles in bands: sorted by top, then left; rectangles of one band
-// share top and bottom, do not touch or overlap, and bands do not overlap. The empty region
-// has no rectangles.
-class Region {
-  public:
-    Region() = default;
-    explicit Region(const RECT& rect);
-
-    bool Empty() const { return rects_.empty(); }
-    RECT Bounds() const;  // (0,0,0,0) when empty
-    const std::vector<RECT>& Rects() const { return rects_; }
-    bool Contains(int x, int y) const;
-
-    Region Union(const Region& other) const;
-    Region Intersect(const Region& other) const;
-    Region Subtract(const Region& other) const;
-    Region Xor(const Region& other) const;
-    Region Offset(int dx, int dy) const;
-    Region IntersectRect(const RECT& rect) const;
-
-    friend bool operator==(const Region& a, const Region& b);
-
-  private:
-    std::vector<RECT> rects_;
-};
 
 // Pixels: 32 bits per pixel (0x00RRGGBB in a uint32_t) or 1 bit per pixel (most significant bit
 // first, 1 = white/background, 0 = black/text), rows top to bottom.

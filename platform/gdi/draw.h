@@ -2,7 +2,7 @@
 // part of a logical rectangle that the clip lets through.
 #pragma once
 
-#include "platform/gdi_dc.h"
+#include "platform/gdi/dc.h"
 
 namespace vok::gdi {
 

@@ -1,4 +1,4 @@
-#include "platform/gdi_surface.h"
+#include "platform/gdi/surface.h"
 
 #include <algorithm>
 #include <cstring>

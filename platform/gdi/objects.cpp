@@ -1,12 +1,12 @@
-#include "platform/gdi_objects.h"
+#include "platform/gdi/objects.h"
 
 #include <cstring>
 #include <memory>
 
 #include "platform/accounting.h"
 #include "platform/faults.h"
-#include "platform/gdi_handles.h"
-#include "platform/gdi_surface.h"
+#include "platform/gdi/handles.h"
+#include "platform/gdi/surface.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::gdi {

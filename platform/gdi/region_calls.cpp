@@ -1,23 +1,19 @@
-// Region objects and the clip regions of DCs.
-#include <algorithm>
-#include <climits>
+// Region objects: the HRGN calls over the region value type.
+#include "platform/gdi/region_calls.h"
+
 #include <utility>
 
 #include "platform/faults.h"
-#include "platform/gdi_dc.h"
-#include "platform/gdi_objects.h"
-#include "platform/gdi_surface.h"
+#include "platform/gdi/objects.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::gdi {
-namespace {
 
 int Complexity(const Region& r) {
     if (r.Empty()) return NULLREGION;
     return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-// The platform accepts corners in either order.
 RECT Normalised(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -29,28 +25,13 @@ Region* FindRegion(HGDIOBJ h) {
     return o ? &o->region : nullptr;
 }
 
+namespace {
+
 HRGN NewRegion(const RECT& rect) {
     Object o;
     o.kind = ObjectKind::Region;
     o.region = Region(rect);
     return HRGN(AddObject(std::move(o)));
-}
-
-// Everything a DC could draw on, in its own coordinates: the base that IntersectClipRect and
-// ExcludeClipRect start from when the DC has no clip yet.
-constexpr RECT kEverywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
-
-const Region& CurrentClip(Dc& dc, Region* scratch) {
-    if (dc.state.clipped) return dc.state.clip;
-    *scratch = Region(kEverywhere);
-    return *scratch;
-}
-
-int SetClip(Dc& dc, Region clip) {
-    dc.state.clip = std::move(clip);
-    dc.state.clipped = true;
-    ClipChanged(dc);
-    return Complexity(EffectiveClip(dc));
 }
 
 }  // namespace
@@ -128,46 +109,4 @@ int OffsetRgn(HRGN region, int dx, int dy) {
     if (!r) return ERROR;
     *r = r->Offset(dx, dy);
     return vok::gdi::Complexity(*r);
-}
-
-int SelectClipRgn(HDC dc, HRGN region) {
-    if (vok::faults::ShouldFail("SelectClipRgn")) return ERROR;
-    vok::gdi::Dc* d = vok::gdi::FindDc(dc);
-    if (!d) return ERROR;
-    if (!region) {
-        d->state.clipped = false;
-        d->state.clip = Region();
-        vok::gdi::ClipChanged(*d);
-        return vok::gdi::Complexity(vok::gdi::EffectiveClip(*d));
-    }
-    const Region* r = vok::gdi::FindRegion(region);
-    if (!r) return ERROR;
-    return vok::gdi::SetClip(*d, *r);
-}
-
-int GetClipBox(HDC dc, RECT* box) {
-    vok::gdi::Dc* d = vok::gdi::FindDc(dc);
-    if (!d || !box) return ERROR;
-    const Region& clip = vok::gdi::EffectiveClip(*d);
-    const POINT o = vok::gdi::DcOrigin(*d);
-    *box = clip.Empty() ? RECT{} : vok::gdi::OffsetRect(clip.Bounds(), -o.x, -o.y);
-    return vok::gdi::Complexity(clip);
-}
-
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
-    vok::gdi::Dc* d = vok::gdi::FindDc(dc);
-    if (!d) return ERROR;
-    Region scratch;
-    const Region& current = vok::gdi::CurrentClip(*d, &scratch);
-    return vok::gdi::SetClip(*d,
-                             current.IntersectRect(vok::gdi::Normalised(left, top, right, bottom)));
-}
-
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
-    vok::gdi::Dc* d = vok::gdi::FindDc(dc);
-    if (!d) return ERROR;
-    Region scratch;
-    const Region& current = vok::gdi::CurrentClip(*d, &scratch);
-    return vok::gdi::SetClip(
-        *d, current.Subtract(Region(vok::gdi::Normalised(left, top, right, bottom))));
 }

@@ -2,10 +2,10 @@
 // y-interval on which neither operand changes gets the x-spans of the boolean operation, and a
 // band equal to the one just above it is merged into it. The result is therefore canonical:
 // equal pixel sets have equal rectangle lists.
+#include "platform/gdi/region.h"
+
 #include <algorithm>
 #include <climits>
-
-#include "platform/gdi_internal.h"
 
 namespace vok::gdi {
 namespace {

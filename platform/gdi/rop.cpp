@@ -1,4 +1,4 @@
-#include "platform/gdi_rop.h"
+#include "platform/gdi/rop.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/faults.h"
-#include "platform/gdi_dc.h"
-#include "platform/gdi_objects.h"
-#include "platform/gdi_surface.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/surface.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::gdi {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/gdi_draw.h"
-#include "platform/gdi_objects.h"
-#include "platform/gdi_surface.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/surface.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::gdi {

@@ -1,7 +1,7 @@
 // The one screen surface and the record of what drawing changed on it. The record is a region,
 // so repeated drawing over the same pixels costs nothing extra and the host gets few rectangles.
+#include "platform/gdi/surface.h"
 #include "platform/gdi_internal.h"
-#include "platform/gdi_surface.h"
 
 namespace vok::gdi {
 namespace {

@@ -1,11 +1,11 @@
 // Filled shapes and pixels, and the primitives the text area draws with.
-#include "platform/gdi_draw.h"
+#include "platform/gdi/draw.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/gdi_objects.h"
-#include "platform/gdi_surface.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/surface.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::gdi {
