@@ -49,7 +49,7 @@ void DeleteDeviceDC(HDC dc);
 Surface* BitmapSurface(HBITMAP bitmap);
 
 // Fonts are GDI objects that carry the number of one of the platform's bitmap fonts; the text
-// area (text_*.cpp) owns the fonts themselves. Stock SYSTEM_FONT carries kSystemFont, and
+// area (platform/text/) owns the fonts themselves. Stock SYSTEM_FONT carries kSystemFont, and
 // ANSI_VAR_FONT carries kDialogFont.
 constexpr int kSystemFont = 0;
 constexpr int kDialogFont = 1;

@@ -6,7 +6,7 @@
 
 #include "platform/dialog_internal.h"
 #include "platform/gdi_internal.h"
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "platform/user_control_edit_text.h"
 #include "platform/user_internal.h"
 #include "platform/win16_gdi.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gdi_internal.h"
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "tests/platform/text_canvas.h"
 
 namespace vok::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gdi_internal.h"
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 
 namespace vok::text {
 namespace {

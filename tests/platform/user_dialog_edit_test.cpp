@@ -1,6 +1,6 @@
 // The single-line edit control: typing within the limit and the width, password masking,
 // the editing keys, the selection, and what the parent hears.
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "tests/platform/user_dialog_fixture.h"
 
 namespace vok::test {

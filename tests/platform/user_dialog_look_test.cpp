@@ -2,7 +2,7 @@
 // the focus rectangle, grey text of disabled controls, the caption when active and inactive,
 // the edit's selection, a message box, the help viewer and the system menu. With VOK_LOOK_DIR
 // set, each picture is also written there as a PNG to be looked at.
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "platform/user_help_file.h"
 #include "tests/platform/user_dialog_fixture.h"
 

@@ -1,6 +1,6 @@
 // System commands of a dialog: Alt+F4 and the system menu's Close as Cancel, greying Close,
 // the procedure's refusals, window switching, and the system menu itself.
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "tests/platform/user_dialog_fixture.h"
 
 namespace vok::test {

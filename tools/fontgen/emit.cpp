@@ -59,7 +59,7 @@ void EmitTables(std::ostream& out, const std::string& listName,
         out << "// " << font.name << ": " << font.sourceFile << " at " << font.pixelsPerEm
             << " pixels per em\n";
     }
-    out << "#include \"platform/text_internal.h\"\n\nnamespace vok::text {\nnamespace {\n\n";
+    out << "#include \"platform/text/internal.h\"\n\nnamespace vok::text {\nnamespace {\n\n";
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         EmitBits(out, static_cast<int>(i), fonts[i]);
         EmitGlyphs(out, static_cast<int>(i), fonts[i]);

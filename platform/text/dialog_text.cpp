@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/gdi_internal.h"
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::text {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/gdi_internal.h"
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 
 namespace vok::text {
 namespace {

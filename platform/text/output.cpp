@@ -3,7 +3,7 @@
 
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "platform/win16_gdi.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "platform/gdi_internal.h"
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::text {

@@ -1,7 +1,7 @@
 // Measuring text, "&" mnemonics and word wrap: layout only, nothing is drawn here.
 #include <cstring>
 
-#include "platform/text_internal.h"
+#include "platform/text/internal.h"
 
 namespace vok::text {
 namespace {
