@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/dialog_template.h"
 #include "platform/kernel_icons.h"
@@ -288,6 +289,44 @@ TEST_F(ScriptTest, MistakesAreReportedAtTheirFileAndLine) {
         const std::string got = Error(c.script);
         EXPECT_EQ(got.rfind(expected, 0), 0u) << c.script << "\ngot: " << got;
         EXPECT_NE(got.find(c.message), std::string::npos) << c.script << "\ngot: " << got;
+    }
+}
+
+TEST_F(ScriptTest, FilesThatCannotBeReadAreReportedWithTheReason) {
+    Write("locked.wav", "RIFF");
+    fs::permissions(dir / "locked.wav", fs::perms::none);
+    struct Case {
+        std::string script;
+        int line;
+        std::string path;  // as the message quotes it
+        std::string reason;
+    };
+    const std::string d = dir.string();
+    std::vector<Case> cases = {
+        {"X BITMAP \"sub\"\n", 1, d + "/sub", "it is a folder"},
+        {"\n1 ICON \"\"\n", 2, d + "/", "it is a folder"},
+        // Cut at the NUL, the name would open icon.ico.
+        {"\n1 ICON \"icon.ico\\0.txt\"\n", 2, d + "/icon.ico\\x00.txt", "the name holds a NUL"},
+        {"\n\nS WAVE \"missing.wav\"\n", 3, d + "/missing.wav", "No such file or directory"},
+        {"S WAVE \"pic.bmp/clip.wav\"\n", 1, d + "/pic.bmp/clip.wav", "Not a directory"},
+        {"S 300 \"/dev/null\"\n", 1, "/dev/null", "it is not a regular file"},
+    };
+    // Permissions do not stop root.
+    if (::geteuid() != 0)
+        cases.push_back({"S WAVE \"locked.wav\"\n", 1, d + "/locked.wav", "Permission denied"});
+    for (const Case& c : cases) {
+        EXPECT_EQ(Error(c.script), (dir / "test.rc").string() + ":" + std::to_string(c.line) +
+                                       ": cannot read \"" + c.path + "\": " + c.reason)
+            << c.script;
+    }
+
+    // The script itself: a folder in its place is not an empty script.
+    try {
+        vokrc::CompileScript((dir / "sub").string());
+        ADD_FAILURE() << "a folder compiled as a script";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (dir / "sub").string() + ": cannot read the script: it is a folder");
     }
 }
 

@@ -1,8 +1,12 @@
 #include "tools/vokrc/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/kernel_dib.h"
 #include "platform/win16_types.h"
@@ -32,13 +36,72 @@ std::size_t PackedPixelOffset(const std::uint8_t* dib) {
            4 * static_cast<std::size_t>(vok::kernel::DibColourCount(h.biClrUsed, h.biBitCount));
 }
 
+// A name as a message shows it: bytes outside printable ASCII (a NUL, a line break) as \xNN.
+std::string Printable(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* reason) {
+    bytes->clear();
+    // The system would take the name only up to the NUL, and open another file.
+    if (path.find('\0') != std::string::npos) {
+        *reason = "the name holds a NUL";
+        return false;
+    }
+    // Not blocking, so that a pipe without a writer is refused rather than waited for.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok) {
+        *reason = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        *reason = "it is a folder";
+        ok = false;
+    } else if (!S_ISREG(st.st_mode)) {
+        // A device or a pipe may never end.
+        *reason = "it is not a regular file";
+        ok = false;
+    }
+    std::uint8_t buffer[65536];
+    while (ok) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *reason = std::strerror(errno);
+            ok = false;
+        }
+        if (n <= 0) break;
+        bytes->insert(bytes->end(), buffer, buffer + n);
+    }
+    close(fd);
+    if (!ok) bytes->clear();
+    return ok;
+}
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const std::string& script,
                                         int line) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(script, line, "cannot read '" + path + "'");
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadFileBytes(path, &bytes, &reason))
+        throw ScriptError(script, line, "cannot read \"" + Printable(path) + "\": " + reason);
+    return bytes;
 }
 
 std::vector<std::uint8_t> BitmapResource(const std::string& path, const std::string& script,

@@ -7,6 +7,10 @@
 
 namespace vokrc {
 
+// The bytes of a regular file; false with the reason (the system's, or that the name holds a
+// NUL, or names a folder, a device or a pipe) when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* reason);
+// The same, a failure reported as "script:line: cannot read "path": reason".
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const std::string& script,
                                         int line);
 // The device-independent bitmap of a .bmp file: the file without its 14-byte header.

@@ -5,10 +5,8 @@
 #include "tools/vokrc/script.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/dialog_template.h"
 #include "platform/win16_kernel.h"
@@ -485,11 +483,11 @@ CompiledScript CompileScriptText(const std::string& text, const std::string& fil
 }
 
 CompiledScript CompileScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot read the script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    CompiledScript out = CompileScriptText(text.str(), path);
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadFileBytes(path, &bytes, &reason))
+        throw std::runtime_error(path + ": cannot read the script: " + reason);
+    CompiledScript out = CompileScriptText(std::string(bytes.begin(), bytes.end()), path);
     out.inputs.insert(out.inputs.begin(), path);
     return out;
 }
