@@ -1,10 +1,12 @@
 #include "app/launch_support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +30,53 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 
 void RequestClose(int) {
     closeRequested = true;
+}
+
+// Whether a file can be made in the folder: tried, since a folder the mode bits allow can
+// still refuse (a read-only mount, /proc), and root passes every access check.
+bool CanMakeFileIn(const std::string& folder, std::string* reason) {
+    std::string probe = folder + "/.vok-probe-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+// The settings folder a user named: one that exists, or that can be made because the folder
+// it goes in exists; written: the program writes its settings there, so it must be writable.
+// The platform makes a missing folder only when it first writes, and a write that fails then
+// goes unreported: the dialog's OK would save nothing without a word.
+void CheckSettingsFolder(const std::string& source, const std::string& folder, bool written) {
+    const std::string named = source + " " + folder;
+    std::string reason;
+    struct stat st {};
+    if (stat(folder.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) throw LaunchError(named + " is not a folder");
+        if (written && !CanMakeFileIn(folder, &reason)) {
+            throw LaunchError(named + ": cannot write in it (" + reason + ")");
+        }
+        return;
+    }
+    if (errno == ENOTDIR) throw LaunchError(named + ": a part of it is not a folder");
+    if (errno != ENOENT) throw LaunchError(named + ": " + std::strerror(errno));
+    if (lstat(folder.c_str(), &st) == 0) {
+        throw LaunchError(named + " is a symbolic link to something that does not exist");
+    }
+    // Missing: it is made in the folder that holds it, which must exist.
+    std::string parent = folder;
+    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    const std::size_t slash = parent.rfind('/');
+    parent = slash == std::string::npos ? "." : slash == 0 ? "/" : parent.substr(0, slash);
+    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        throw LaunchError(named + " cannot be made: " + parent + " is not a folder that exists");
+    }
+    if (written && !CanMakeFileIn(parent, &reason)) {
+        throw LaunchError(named + " cannot be made in " + parent + " (" + reason + ")");
+    }
 }
 
 }  // namespace
@@ -56,13 +105,16 @@ void CheckWritable(const std::string& path) {
 }
 
 std::string SettingsFolderFor(const Options& o) {
-    if (o.windir.empty()) return profile::DefaultSettingsFolder();
-    std::error_code error;
-    if (std::filesystem::exists(o.windir, error) &&
-        !std::filesystem::is_directory(o.windir, error)) {
-        throw LaunchError("--windir " + o.windir + " is not a folder");
+    // XScreenSaver's mode only reads the user's settings (its run writes in a folder of its own).
+    const bool written = o.xscreensaver == Options::XScreenSaver::None;
+    if (!o.windir.empty()) {
+        CheckSettingsFolder("--windir", o.windir, written);
+        return o.windir;
     }
-    return o.windir;
+    if (const char* windir = std::getenv("VOK_WINDIR"); windir != nullptr && *windir != '\0') {
+        CheckSettingsFolder("$VOK_WINDIR", windir, written);
+    }
+    return profile::DefaultSettingsFolder();
 }
 
 const std::atomic<bool>& CloseRequested() {

@@ -26,6 +26,9 @@ void Say(const std::string& text);
 
 // An output file must be creatable in its folder before the program runs, not fail at the end.
 void CheckWritable(const std::string& path);
+// The settings folder of the launch. One named by --windir or $VOK_WINDIR must exist or be
+// makeable in a folder that exists, and the launch must be able to write in it; else it
+// throws LaunchError with the reason.
 std::string SettingsFolderFor(const Options& o);
 
 // Set when SIGINT or SIGTERM asked the program to close.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "../host/host_test_files.h"
 #include "host/headless/builtin_desktop.h"
@@ -70,6 +71,11 @@ class LauncherRun : public ::testing::Test {
 
     Result Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--windir", File("windows")});
+        return RunAsIs(args);
+    }
+
+    // With no settings folder of the test's own.
+    Result RunAsIs(const std::vector<std::string>& args) {
         const int out = open(File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const pid_t pid = Spawn(args, out, err);
@@ -209,6 +215,60 @@ TEST_F(LauncherRun, BadLaunchesStopBeforeTheProgramStarts) {
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_THAT(r.err, HasSubstr(c.message));
         EXPECT_THAT(r.out, Not(HasSubstr("command line"))) << c.message;
+    }
+}
+
+// The settings folder, named by --windir or $VOK_WINDIR, must exist or be makeable where it
+// goes, and be writable; else the launch stops with the reason, instead of the program running
+// and failing to save its settings without a word.
+TEST_F(LauncherRun, TheSettingsFolderMustBeOneTheProgramCanWriteIn) {
+    WriteText(File("file.txt"), "text");
+    ASSERT_EQ(symlink(File("gone").c_str(), File("dangling").c_str()), 0);
+    mkdir(File("folder").c_str(), 0700);
+    ASSERT_EQ(symlink(File("folder").c_str(), File("link").c_str()), 0);
+    const struct {
+        std::string folder;
+        std::string message;  // empty: the run goes ahead and the program's setting is saved
+        bool made = false;    // the run makes the folder (removed after it)
+    } cases[] = {
+        {File("file.txt"), " is not a folder"},
+        {File("file.txt/"), ": a part of it is not a folder"},
+        {File("file.txt/sub"), ": a part of it is not a folder"},
+        {File("dangling"), " is a symbolic link to something that does not exist"},
+        {File("none/sub"), " cannot be made: " + File("none") + " is not a folder that exists"},
+        {"/proc/self", ": cannot write in it"},
+        {"/proc/self/new", " cannot be made in /proc/self"},
+        {File("folder"), ""},
+        {File("link"), ""},
+        {File("new"), "", true},
+        {File("new/"), "", true},
+    };
+    for (const bool fromOption : {true, false}) {
+        for (const auto& c : cases) {
+            if (c.folder.starts_with("/proc/") && access("/proc/self", F_OK) != 0) continue;
+            if (!fromOption) setenv("VOK_WINDIR", c.folder.c_str(), 1);
+            const Result r = fromOption ? RunAsIs({"--windir", c.folder, "--seconds", "0.2"})
+                                        : RunAsIs({"--seconds", "0.2"});
+            unsetenv("VOK_WINDIR");
+            const std::string what = (fromOption ? "--windir " : "$VOK_WINDIR ") + c.folder;
+            if (!c.message.empty()) {
+                EXPECT_EQ(r.exitCode, 2) << what;
+                EXPECT_THAT(r.err, HasSubstr("vok: " + what + c.message));
+                EXPECT_THAT(r.out, Not(HasSubstr("command line"))) << what;
+                continue;
+            }
+            EXPECT_EQ(r.exitCode, 124) << what << "\n" << r.err;
+            EXPECT_THAT(TextOf(c.folder + "/control.ini"), HasSubstr("Ran=1")) << what;
+            // The check of the folder leaves nothing in it, nor beside it.
+            for (const std::string& folder : {c.folder, folder_.File("")}) {
+                for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                    EXPECT_FALSE(entry.path().filename().string().starts_with(".vok-probe"))
+                        << entry.path();
+                }
+            }
+            std::filesystem::remove(c.folder + "/control.ini");
+            if (c.made) std::filesystem::remove_all(c.folder);
+        }
     }
 }
 
