@@ -50,8 +50,12 @@ bool SameWord(std::string_view a, std::string_view b) {
 // A word of the line as the message quotes it; a long one (a binary file's line, say) is cut.
 std::string Quoted(std::string_view s) {
     constexpr std::size_t kLongest = 40;
-    if (s.size() > kLongest) return "\"" + Printable(s.substr(0, kLongest)) + "...\"";
-    return "\"" + Printable(s) + "\"";
+    const bool cut = s.size() > kLongest;
+    // Appended, not "\"" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+    std::string quoted(1, '"');
+    quoted += Printable(cut ? s.substr(0, kLongest) : s);
+    quoted += cut ? "...\"" : "\"";
+    return quoted;
 }
 
 class LineParser {
