@@ -80,7 +80,11 @@ int main(int argc, char** argv) {
                   vokrc::EmitSource(image, options["--function"], options["--header"], source));
         if (options.count("--depfile")) {
             std::string deps = EscapeForDepfile(options["--output"]) + ":";
-            for (const std::string& input : compiled.inputs) deps += " " + EscapeForDepfile(input);
+            // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + text.
+            for (const std::string& input : compiled.inputs) {
+                deps += ' ';
+                deps += EscapeForDepfile(input);
+            }
             WriteFile(options["--depfile"], deps + "\n");
         }
     } catch (const std::exception& e) {
