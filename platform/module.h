@@ -20,7 +20,7 @@
 //   RT_ICON    the 32 x 32 image of an .ico file: BITMAPINFOHEADER (height doubled), colour
 //              table, colour rows, then the 1-bit transparency rows, all bottom-up
 //   RT_STRING  one entry per string, numbered by the string's id: its bytes, no terminating zero
-//   RT_DIALOG  a dialog template (layout in platform/dialog_template.h)
+//   RT_DIALOG  a dialog template (layout in platform/kernel/dialog_template.h)
 //   others     the file's bytes as they are (e.g. a whole RIFF WAVE file for type "WAVE")
 #pragma once
 

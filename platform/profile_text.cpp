@@ -2,7 +2,7 @@
 // line not touched keeps its bytes.
 #include <vector>
 
-#include "platform/kernel_charset.h"
+#include "platform/kernel/charset.h"
 #include "platform/profile.h"
 
 namespace vok::profile {

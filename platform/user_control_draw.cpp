@@ -6,7 +6,7 @@
 
 #include "platform/dialog_internal.h"
 #include "platform/gdi_internal.h"
-#include "platform/kernel_icons.h"
+#include "platform/kernel/icons.h"
 #include "platform/text/internal.h"
 #include "platform/win16_gdi.h"
 

@@ -5,9 +5,9 @@
 
 #include "platform/accounting.h"
 #include "platform/dialog_internal.h"
-#include "platform/dialog_template.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/text/internal.h"
 #include "platform/user_internal.h"
 #include "platform/win16_gdi.h"

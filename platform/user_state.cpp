@@ -1,7 +1,7 @@
 // The window system's state and the small questions about windows that every part asks.
 #include <cstring>
 
-#include "platform/kernel_charset.h"
+#include "platform/kernel/charset.h"
 #include "platform/user_internal.h"
 
 namespace vok::user {

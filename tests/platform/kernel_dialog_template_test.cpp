@@ -1,7 +1,7 @@
 // Dialog templates: what is encoded is parsed back whole, and cut or padded bytes are refused.
 #include <gtest/gtest.h>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/win16.h"
 
 namespace vok::kernel {

@@ -1,12 +1,11 @@
 // LoadIcon: the platform's stock icons without an instance, a module's icon resources, one
 // handle per icon, and the picture and transparency the dialog manager draws.
-#include "platform/kernel_icons.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "platform/accounting.h"
+#include "platform/kernel/icons.h"
 #include "platform/win16.h"
 #include "tests/platform/kernel_test_support.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dialog_internal.h"
-#include "platform/dialog_template.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/module.h"
 #include "platform/user_internal.h"
 #include "platform/win16.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kernel_icons.h"
+#include "platform/kernel/icons.h"
 #include "platform/module.h"
 #include "platform/win16.h"
 #include "resources/resource_image.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/module.h"
 #include "platform/win16.h"
 #include "resources/resource_image.h"

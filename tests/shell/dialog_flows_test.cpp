@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/accounting.h"
-#include "platform/kernel_charset.h"
+#include "platform/kernel/charset.h"
 #include "platform/user_help_file.h"
 #include "settings/config_dialog.h"
 #include "shell/change_password.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/kernel_icons.h"
-#include "platform/kernel_image.h"
+#include "platform/kernel/dialog_template.h"
+#include "platform/kernel/icons.h"
+#include "platform/kernel/resource_image.h"
 #include "platform/win16.h"
 #include "tools/vokrc/lexer.h"
 #include "tools/vokrc/script.h"

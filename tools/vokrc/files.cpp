@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/kernel_dib.h"
+#include "platform/kernel/dib.h"
 #include "platform/win16_types.h"
 #include "tools/vokrc/lexer.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "platform/kernel_image.h"
+#include "platform/kernel/resource_image.h"
 #include "tools/vokrc/emit.h"
 #include "tools/vokrc/script.h"
 

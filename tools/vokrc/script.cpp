@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "platform/dialog_template.h"
+#include "platform/kernel/dialog_template.h"
 #include "platform/win16_kernel.h"
 #include "platform/win16_user.h"
 #include "tools/vokrc/files.h"

@@ -3,8 +3,8 @@
 // screen's format. The bitmap is made with CreateBitmap, so it fails when that does.
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
-#include "platform/kernel_dib.h"
-#include "platform/kernel_modules.h"
+#include "platform/kernel/dib.h"
+#include "platform/kernel/modules.h"
 #include "platform/win16_gdi.h"
 #include "platform/win16_kernel.h"
 #include "platform/win16_user.h"

@@ -2,7 +2,7 @@
 // the empty one, where the platform would fault.
 #include <cstdint>
 
-#include "platform/kernel_charset.h"
+#include "platform/kernel/charset.h"
 #include "platform/win16_kernel.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/kernel_dib.h"
+#include "platform/kernel/dib.h"
 
 #include <cstring>
 

@@ -1,16 +1,16 @@
 // USER's LoadIcon: icon resources of a module, and the platform's stock icons for no instance.
 // An icon is read once per module and resource; later calls give the same handle, which lives
 // as long as its module.
-#include "platform/kernel_icons.h"
+#include "platform/kernel/icons.h"
 
 #include <map>
 #include <utility>
 
 #include "platform/accounting.h"
 #include "platform/faults.h"
-#include "platform/kernel_dib.h"
-#include "platform/kernel_modules.h"
-#include "platform/kernel_platform_image.h"
+#include "platform/kernel/dib.h"
+#include "platform/kernel/modules.h"
+#include "platform/kernel/platform_image.h"
 #include "platform/win16_kernel.h"
 #include "platform/win16_user.h"
 

@@ -1,8 +1,8 @@
-#include "platform/kernel_image.h"
+#include "platform/kernel/resource_image.h"
 
 #include <cstring>
 
-#include "platform/kernel_charset.h"
+#include "platform/kernel/charset.h"
 
 namespace vok::kernel {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/accounting.h"
 #include "platform/faults.h"
-#include "platform/kernel_modules.h"
+#include "platform/kernel/modules.h"
 #include "platform/win16_kernel.h"
 
 namespace vok::kernel {

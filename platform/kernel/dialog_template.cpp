@@ -1,9 +1,9 @@
-// Dialog templates to and from their resource bytes (layout in platform/dialog_template.h).
+// Dialog templates to and from their resource bytes (layout in kernel/dialog_template.h).
 // Also compiled into the vokrc tool, so it depends only on the standard library.
+#include "platform/kernel/dialog_template.h"
+
 #include <cstring>
 #include <initializer_list>
-
-#include "platform/dialog_template.h"
 
 namespace vok::kernel {
 namespace {

@@ -1,5 +1,5 @@
 // The module registry, exported entries and procedure instances.
-#include "platform/kernel_modules.h"
+#include "platform/kernel/modules.h"
 
 #include <algorithm>
 #include <map>
@@ -9,8 +9,8 @@
 
 #include "platform/accounting.h"
 #include "platform/faults.h"
-#include "platform/kernel_charset.h"
-#include "platform/kernel_image.h"
+#include "platform/kernel/charset.h"
+#include "platform/kernel/resource_image.h"
 #include "platform/win16_kernel.h"
 
 namespace vok::kernel {
