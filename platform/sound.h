@@ -1,5 +1,5 @@
 // The platform's sound device: one voice that sndPlaySound starts and the host pulls PCM from.
-// Hosts call Render; the MMSYSTEM calls (sound_mmsystem.cpp) start and stop the voice.
+// Hosts call Render; the MMSYSTEM calls (sound/mmsystem.cpp) start and stop the voice.
 #pragma once
 
 #include <cstddef>
