@@ -1,11 +1,8 @@
-// The settings files behind the private-profile functions: where they live, how their text is
-// read and edited, and how a changed file replaces the old one.
+// Where the settings files behind the private-profile functions live, for the launcher and
+// tests to choose.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace vok::profile {
 
@@ -17,64 +14,5 @@ void SetSettingsFolder(std::string folder);
 std::string SettingsFolder();
 // $VOK_WINDIR, else $XDG_CONFIG_HOME/vok, else $HOME/.config/vok; empty when none is known.
 std::string DefaultSettingsFolder();
-
-// ---------------------------------------------------------------------------------------------
-// Internals shared by the profile_ files.
-
-// A file name the program may use: no folder part, nothing that could leave the folder, not
-// hidden (the folder's lock and temporary files are).
-bool IsPlainFileName(const char* name);
-// Section and key names compared as the platform does, ignoring letter case (Windows-1252).
-bool SameName(std::string_view a, std::string_view b);
-
-// Where a settings file is: the exact name if present, else an entry of the folder that
-// matches it ignoring letter case (an old installation's CONTROL.INI), else the name as given.
-struct Location {
-    std::string path;
-    bool exists = false;
-};
-Location LocateFile(const std::string& folder, const char* name);
-
-enum class ReadStatus { Ok, Missing, Unreadable };
-// The whole file. A directory, a device or a pipe in its place reads as Unreadable.
-ReadStatus ReadWholeFile(const std::string& path, std::string* text);
-// Makes the folder and its missing parents (mode 0700).
-bool MakeFolder(const std::string& folder);
-// Writes text to a new file next to path, flushes it to disk and renames it over path, so a
-// reader sees the old file or the new one and never a torn one. mode: the new file's mode.
-bool ReplaceFile(const std::string& path, std::string_view text, unsigned mode);
-
-// Serialises writers of one settings folder, across processes (flock on a lock file there).
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
-
-// The text of a settings file. Lines end in CR LF or LF; sections are "[name]", keys
-// "name=value", ';' starts a comment; any other line is kept as it is and otherwise ignored.
-// The value of the first matching key of the first matching section that has it, trimmed of
-// blanks and of one pair of enclosing double quotes.
-std::optional<std::string> FindValue(std::string_view text, std::string_view section,
-                                     std::string_view key);
-// Names, each followed by a zero: the keys of a section, or the sections of the file.
-std::string ListKeys(std::string_view text, std::string_view section);
-std::string ListSections(std::string_view text);
-// The file's text after setting a key (value null: deleting it; key null: deleting the
-// section). Every line not changed keeps its bytes; new lines take the file's line ending.
-std::string EditText(std::string_view text, std::string_view section, const char* key,
-                     const char* value);
-// A value as it is written to the file, so that FindValue gives it back unchanged.
-std::string EncodeValue(std::string_view value);
-// Names and values the file format can hold such that they are read back as written.
-bool IsStorableSection(std::string_view name);
-bool IsStorableKey(std::string_view name);
-bool IsStorableValue(std::string_view value);
 
 }  // namespace vok::profile

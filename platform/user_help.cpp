@@ -8,7 +8,7 @@
 #include "platform/dialog_internal.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
-#include "platform/profile.h"
+#include "platform/profile/internal.h"
 #include "platform/text/internal.h"
 #include "platform/user_help_file.h"
 #include "platform/user_internal.h"

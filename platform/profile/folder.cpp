@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/profile.h"
+#include "platform/profile/internal.h"
 
 namespace vok::profile {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/kernel/charset.h"
-#include "platform/profile.h"
+#include "platform/profile/internal.h"
 
 namespace vok::profile {
 namespace {

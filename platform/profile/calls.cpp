@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/faults.h"
-#include "platform/profile.h"
+#include "platform/profile/internal.h"
 #include "platform/win16_kernel.h"
 
 namespace {

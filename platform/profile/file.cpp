@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/profile.h"
+#include "platform/profile/internal.h"
 
 namespace vok::profile {
 namespace {
