@@ -37,14 +37,15 @@ bool ParseDib(const std::uint8_t* data, std::size_t size, bool icon, DibView* ou
         return false;
     const int colours = DibColourCount(h.biClrUsed, h.biBitCount);
     if (colours < 0) return false;
-    int height = h.biHeight;
-    const bool bottomUp = height > 0;
-    if (!bottomUp) height = -height;
+    // The rows in 64 bits: the most negative height has no positive int.
+    const bool bottomUp = h.biHeight > 0;
+    std::int64_t rows = bottomUp ? h.biHeight : -static_cast<std::int64_t>(h.biHeight);
     if (icon) {
-        if (!bottomUp || height % 2 != 0) return false;
-        height /= 2;
+        if (!bottomUp || rows % 2 != 0) return false;
+        rows /= 2;
     }
-    if (h.biWidth < 1 || h.biWidth > kMaxSide || height < 1 || height > kMaxSide) return false;
+    if (h.biWidth < 1 || h.biWidth > kMaxSide || rows < 1 || rows > kMaxSide) return false;
+    const int height = static_cast<int>(rows);
 
     const std::size_t tableBytes = 4 * static_cast<std::size_t>(colours);
     const std::size_t stride = RowBytes(h.biWidth, h.biBitCount);

@@ -2,9 +2,14 @@
 // bitmaps in the screen's format; malformed resources give no bitmap and leak nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 #include "platform/accounting.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
+#include "platform/kernel/dib.h"
 #include "platform/win16.h"
 #include "tests/platform/kernel_test_support.h"
 
@@ -128,6 +133,51 @@ TEST(LoadBitmap, MalformedOrMissingResourcesGiveNothing) {
     const HBITMAP bitmap = LoadBitmap(module, "GOOD");
     EXPECT_TRUE(bitmap);
     EXPECT_EQ(accounting::Live(Kind::Bitmap), 1);
+}
+
+// The reader bounds each side before it computes with it: a picture whose bytes are all there is
+// still refused past 32767 on a side, and the most negative height (which has no positive int)
+// is refused rather than negated.
+TEST(ParseDib, SidesOutOfRangeAreRefused) {
+    const struct {
+        const char* what;
+        int width;
+        int height;  // as the header gives it (doubled for an icon)
+        bool icon;
+        bool taken;
+    } cases[] = {
+        {"widest", 0x7FFF, 1, false, true},
+        {"too wide", 0x8000, 1, false, false},
+        {"most negative width", INT_MIN, 1, false, false},
+        {"tallest top-down", 1, -0x7FFF, false, true},
+        {"too tall top-down", 1, -0x8000, false, false},
+        {"too tall", 1, 0x8000, false, false},
+        {"most negative height", 1, INT_MIN, false, false},
+        {"largest height", 1, INT_MAX, false, false},
+        {"tallest icon", 1, 2 * 0x7FFF, true, true},
+        {"too tall icon", 1, 2 * 0x8000, true, false},
+        {"icon of the most negative height", 1, INT_MIN, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 1 bit a pixel, two colours, and the bytes of up to 32768 rows (and mask rows), so that
+        // only the bound can refuse the sizes just past it.
+        const std::size_t stride =
+            c.width > 0 ? (static_cast<std::size_t>(c.width) + 31) / 32 * 4 : 4;
+        const long long side = std::llabs(static_cast<long long>(c.height)) / (c.icon ? 2 : 1);
+        const std::size_t rows = static_cast<std::size_t>(std::min(side, 0x8000LL));
+        std::vector<std::uint8_t> dib(
+            sizeof(BITMAPINFOHEADER) + 8 + (c.icon ? 2 : 1) * stride * rows, 0);
+        BITMAPINFOHEADER h{};
+        h.biSize = sizeof h;
+        h.biWidth = c.width;
+        h.biHeight = c.height;
+        h.biPlanes = 1;
+        h.biBitCount = 1;
+        std::memcpy(dib.data(), &h, sizeof h);
+        DibView view;
+        EXPECT_EQ(ParseDib(dib.data(), dib.size(), c.icon, &view), c.taken);
+    }
 }
 
 }  // namespace
