@@ -157,8 +157,17 @@ struct State {
 State& S();
 host::Host* Host();
 DWORD Now();
+// ---- starting and stopping (start.cpp); platform::Start puts the dialog manager's classes and
+// frames between the window system and the cursor.
+// Stops a running window system, then sets up the host's screen and the desktop window. False
+// (and nothing started) without a host or when the host's screen has no pixels.
+bool StartWindowSystem(host::Host* host);
+// The cursor's first place, shape and visibility.
+void PlaceCursor(host::Host* host);
+// Destroys the windows, timers, hooks, DCs, queue and classes and lets go of the host.
+void StopWindowSystem();
 // Makes the desktop window when windows are made before the platform started (tests of other
-// areas), over whatever screen there is (user_platform.cpp).
+// areas), over whatever screen there is.
 void EnsureDesktop();
 
 // ---- windows (user_state.cpp)

@@ -1,6 +1,4 @@
-// Starting and stopping the platform: the screen, the desktop window and the cursor.
-#include "platform/dialog_internal.h"
-#include "platform/platform.h"
+// Starting and stopping the window system: the screen, the desktop window and the cursor.
 #include "platform/user_internal.h"
 
 namespace vok::user {
@@ -42,14 +40,8 @@ void EnsureDesktop() {
     if (!S().desktop) MakeDesktop();
 }
 
-}  // namespace vok::user
-
-namespace vok::platform {
-
-using namespace vok::user;
-
-bool Start(host::Host* host) {
-    Stop();
+bool StartWindowSystem(host::Host* host) {
+    StopWindowSystem();
     if (!host || host->ScreenWidth() <= 0 || host->ScreenHeight() <= 0) return false;
     host::SetHost(host);
     gdi::InitScreen(host->ScreenWidth(), host->ScreenHeight());
@@ -62,7 +54,11 @@ bool Start(host::Host* host) {
         p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
         s.desktopPicture = host::Picture{};
     MakeDesktop();
-    vok::dialog::InstallDialogManager();  // the control classes and the frames
+    return true;
+}
+
+void PlaceCursor(host::Host* host) {
+    State& s = S();
     const gdi::Surface& screen = gdi::Screen();
     // A real pointer stays where the user left it; a virtual one starts at the centre.
     int x = 0, y = 0;
@@ -74,10 +70,9 @@ bool Start(host::Host* host) {
     }
     s.cursorShape = LoadCursor(HINSTANCE{}, IDC_ARROW);
     TellCursorVisibility();
-    return true;
 }
 
-void Stop() {
+void StopWindowSystem() {
     State& s = S();
     if (s.started || s.desktop) {
         // Windows made while others are destroyed are destroyed too.
@@ -95,4 +90,4 @@ void Stop() {
     if (wasStarted) host::SetHost(nullptr);
 }
 
-}  // namespace vok::platform
+}  // namespace vok::user

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/headless/keyboard.h"
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/faults.h"
 #include "platform/module.h"
 #include "platform/platform.h"

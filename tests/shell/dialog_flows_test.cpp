@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/accounting.h"
+#include "platform/dialog/help_file.h"
 #include "platform/kernel/charset.h"
-#include "platform/user_help_file.h"
 #include "settings/config_dialog.h"
 #include "shell/change_password.h"
 #include "shell/password_encoding.h"

@@ -1,6 +1,6 @@
 // The modal loop: what runs behind a dialog, the hook, the owner, WM_INITDIALOG and its focus
 // rule, ending, and the system commands that reach a dialog.
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

@@ -1,7 +1,7 @@
 // Message boxes: their buttons and results, the keys, their size and place, the icon, the
 // owner and the hook.
 #include "platform/kernel/icons.h"
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

@@ -2,7 +2,7 @@
 // that the keyboard interface walks.
 #include <algorithm>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/user_internal.h"
 
 namespace vok::dialog {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/kernel/dialog_template.h"
 #include "platform/module.h"
 #include "platform/user_internal.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"

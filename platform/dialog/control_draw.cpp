@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/kernel/icons.h"
 #include "platform/text/internal.h"

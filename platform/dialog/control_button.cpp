@@ -3,7 +3,7 @@
 // there; automatic kinds change their own state before the parent hears BN_CLICKED.
 #include <map>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"
 #include "platform/user_internal.h"

@@ -1,7 +1,7 @@
 // What every control shares: its class, its kind, its font, and the sound of a refusal.
 #include <map>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/user_internal.h"
 #include "platform/win16_gdi.h"
 

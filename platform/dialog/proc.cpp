@@ -2,7 +2,7 @@
 // handle, the default dialog processing: the grey background, the focus kept on a control
 // across activation, the default button id, WM_NEXTDLGCTL, Close as Cancel, and switching to
 // the next or previous window.
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/user_internal.h"
 #include "platform/win16_gdi.h"
 

@@ -3,7 +3,7 @@
 // RegisterClass never takes them away.
 #include <memory>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/user_internal.h"
 
 namespace vok::dialog {

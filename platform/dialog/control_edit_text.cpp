@@ -1,5 +1,5 @@
 // The edit control's text model: replacing the selection, deleting, moving the insertion point.
-#include "platform/user_control_edit_text.h"
+#include "platform/dialog/control_edit_text.h"
 
 #include <algorithm>
 

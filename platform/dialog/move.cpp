@@ -3,7 +3,7 @@
 // windows' messages go on meanwhile.
 #include <algorithm>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/user_internal.h"
 
 namespace vok::dialog {

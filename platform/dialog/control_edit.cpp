@@ -4,10 +4,10 @@
 // the limit: the control beeps and tells its parent EN_MAXTEXT.
 #include <map>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/control_edit_text.h"
+#include "platform/dialog/internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"
-#include "platform/user_control_edit_text.h"
 #include "platform/user_internal.h"
 #include "platform/win16_gdi.h"
 #include "platform/win16_kernel.h"

@@ -1,7 +1,7 @@
 // System commands of a dialog: Alt+F4 and the system menu's Close as Cancel, greying Close,
 // the procedure's refusals, window switching, and the system menu itself.
 #include "platform/text/internal.h"
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

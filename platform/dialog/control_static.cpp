@@ -2,7 +2,7 @@
 // black, grey and white rectangles and frames. Statics never take the focus.
 #include <map>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"
 #include "platform/user_internal.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/help_file.h"
+#include "platform/dialog/internal.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
 #include "platform/profile/internal.h"
 #include "platform/text/internal.h"
-#include "platform/user_help_file.h"
 #include "platform/user_internal.h"
 #include "platform/win16_gdi.h"
 

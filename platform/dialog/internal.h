@@ -16,7 +16,7 @@ namespace vok::dialog {
 void InstallDialogManager();
 
 // ---------------------------------------------------------------------------------------------
-// Dialog windows (user_dialog_*.cpp)
+// Dialog windows (create.cpp, items.cpp, loop.cpp, proc.cpp)
 
 constexpr const char* kDialogClass = "#32770";
 constexpr const char* kMenuClass = "#32768";
@@ -74,7 +74,7 @@ std::vector<HWND> ControlsOf(HWND dialog);
 // control with WS_GROUP at or before it up to the next one with WS_GROUP.
 std::vector<HWND> GroupOf(HWND control);
 
-// ---- keyboard and focus (user_dialog_keys.cpp)
+// ---- keyboard and focus (keys.cpp)
 // Gives the control the focus as the dialog manager does when tabbing: edits get all their
 // text selected; the default push button follows.
 void FocusControl(HWND dialog, HWND control, bool selectAll);
@@ -85,7 +85,7 @@ void FocusChanged(HWND dialog, HWND control);
 void ShowDefaultButton(HWND dialog, HWND button, bool isDefault);
 
 // ---------------------------------------------------------------------------------------------
-// Controls (user_control_*.cpp)
+// Controls (control_*.cpp)
 
 constexpr const char* kButtonClass = "BUTTON";
 constexpr const char* kStaticClass = "STATIC";
@@ -126,7 +126,7 @@ class PerWindow {
 
 void SetControlFont(HWND window, HFONT font);
 
-// ---- drawing (user_control_draw.cpp)
+// ---- drawing (control_draw.cpp)
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFace = RGB(192, 192, 192);
@@ -152,7 +152,7 @@ int DrawControlText(HDC dc, const RECT& rect, const char* text, TextAlign align,
                     bool prefix, COLORREF colour);
 
 // ---------------------------------------------------------------------------------------------
-// Frames and captions (user_dialog_frame.cpp)
+// Frames and captions (frame.cpp, move.cpp)
 
 // Hands the window system the frame handler (part of InstallDialogManager).
 void InstallFrames();
@@ -168,7 +168,7 @@ void TrackMove(HWND window, POINT grab, bool byMouse);
 bool FrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------------
-// The system menu (user_menu*.cpp)
+// The system menu (menu.cpp, menu_popup.cpp)
 
 struct MenuItem {
     UINT command = 0;  // 0 for a separator
@@ -186,7 +186,7 @@ void TrackSystemMenu(HWND window);
 LRESULT MenuProc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------------
-// The help viewer's window (user_help.cpp)
+// The help viewer's window (help.cpp)
 LRESULT HelpProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------------

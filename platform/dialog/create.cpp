@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/accounting.h"
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
 #include "platform/kernel/dialog_template.h"

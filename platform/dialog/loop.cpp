@@ -2,7 +2,7 @@
 // dispatched (other windows' timers go on behind the dialog), the message-filter hook sees each
 // message first and the dialog keyboard is handled. At the end the owner is enabled again and,
 // as the dialog goes, takes the activation back.
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/user_internal.h"
 
 namespace vok::dialog {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/user_internal.h"
 
 namespace vok::dialog {

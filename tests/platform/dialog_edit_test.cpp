@@ -1,7 +1,7 @@
 // The single-line edit control: typing within the limit and the width, password masking,
 // the editing keys, the selection, and what the parent hears.
 #include "platform/text/internal.h"
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

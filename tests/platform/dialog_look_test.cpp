@@ -2,9 +2,9 @@
 // the focus rectangle, grey text of disabled controls, the caption when active and inactive,
 // the edit's selection, a message box, the help viewer and the system menu. With VOK_LOOK_DIR
 // set, each picture is also written there as a PNG to be looked at.
+#include "platform/dialog/help_file.h"
 #include "platform/text/internal.h"
-#include "platform/user_help_file.h"
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

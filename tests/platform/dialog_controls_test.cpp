@@ -1,6 +1,6 @@
 // Buttons and statics: clicks with the mouse and Space, automatic check boxes and radio
 // buttons, disabled controls, and what each kind tells the dialog manager it wants.
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

@@ -1,6 +1,6 @@
 // Dialogs laid out from their templates: dialog units of the template's font, the client area's
 // size, the place relative to the owner or the screen, and icon controls that size themselves.
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

@@ -1,5 +1,5 @@
 // Help files: reading the topic format, and the platform's own "control.hlp".
-#include "platform/user_help_file.h"
+#include "platform/dialog/help_file.h"
 
 #include <cctype>
 #include <cstdlib>

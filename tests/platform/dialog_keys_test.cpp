@@ -1,6 +1,6 @@
 // The dialog keyboard: Tab order, Enter and the default button, Escape, mnemonics and the
 // arrows in a group of radio buttons.
-#include "tests/platform/user_dialog_fixture.h"
+#include "tests/platform/dialog_fixture.h"
 
 namespace vok::test {
 namespace {

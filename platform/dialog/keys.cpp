@@ -1,7 +1,7 @@
 // The dialog keyboard: Tab and Shift+Tab over the tab stops, the arrows within a group, Enter
 // for the default button, Escape for Cancel, and "&" mnemonics with Alt (or alone where the
 // focus takes no characters). Also where the default push button's heavy border goes.
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/text/internal.h"
 #include "platform/user_internal.h"
 #include "platform/win16_kernel.h"

@@ -4,7 +4,7 @@
 // WM_SYSCOMMAND once the menu is gone.
 #include <algorithm>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"
 #include "platform/user_internal.h"

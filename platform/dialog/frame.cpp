@@ -4,7 +4,7 @@
 // with the system-menu box at its left.
 #include <algorithm>
 
-#include "platform/dialog_internal.h"
+#include "platform/dialog/internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"
 #include "platform/user_internal.h"
