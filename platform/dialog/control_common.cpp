@@ -2,7 +2,7 @@
 #include <map>
 
 #include "platform/dialog/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::dialog {

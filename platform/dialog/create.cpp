@@ -9,7 +9,7 @@
 #include "platform/gdi_internal.h"
 #include "platform/kernel/dialog_template.h"
 #include "platform/text/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16_gdi.h"
 #include "platform/win16_kernel.h"
 

@@ -3,7 +3,7 @@
 // focus takes no characters). Also where the default push button's heavy border goes.
 #include "platform/dialog/internal.h"
 #include "platform/text/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16_kernel.h"
 
 namespace vok::dialog {

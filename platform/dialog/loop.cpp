@@ -3,7 +3,7 @@
 // message first and the dialog keyboard is handled. At the end the owner is enabled again and,
 // as the dialog goes, takes the activation back.
 #include "platform/dialog/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::dialog {
 namespace {

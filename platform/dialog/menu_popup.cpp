@@ -7,7 +7,7 @@
 #include "platform/dialog/internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16_gdi.h"
 #include "platform/win16_kernel.h"
 

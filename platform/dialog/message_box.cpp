@@ -9,7 +9,7 @@
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
 #include "platform/text/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::dialog {

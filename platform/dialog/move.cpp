@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/dialog/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::dialog {
 namespace {

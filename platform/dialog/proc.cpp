@@ -3,7 +3,7 @@
 // across activation, the default button id, WM_NEXTDLGCTL, Close as Cancel, and switching to
 // the next or previous window.
 #include "platform/dialog/internal.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::dialog {

@@ -16,7 +16,7 @@
 #include "platform/dialog/internal.h"
 #include "platform/kernel/dialog_template.h"
 #include "platform/module.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16.h"
 #include "tests/platform/user_fake_host.h"
 

@@ -2,7 +2,7 @@
 // registered messages and the message-filter hook.
 #include <string>
 
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "tests/platform/user_fake_host.h"
 
 namespace vok::test {

@@ -9,7 +9,7 @@
 #include "platform/faults.h"
 #include "platform/module.h"
 #include "platform/platform.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "resources/resource_image.h"
 #include "settings/settings_store.h"
 #include "tests/platform/user_fake_host.h"

@@ -1,5 +1,5 @@
 // Activation, the keyboard focus and the mouse capture.
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 namespace {

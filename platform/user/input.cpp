@@ -3,7 +3,7 @@
 // (or the capture), keys and characters to the focus (or the active window).
 #include <cstdlib>
 
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 namespace {

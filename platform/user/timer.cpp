@@ -5,7 +5,7 @@
 
 #include "platform/accounting.h"
 #include "platform/faults.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 namespace {

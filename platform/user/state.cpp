@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/kernel/charset.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 

@@ -1,5 +1,5 @@
 // Starting and stopping the window system: the screen, the desktop window and the cursor.
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 namespace {

@@ -2,7 +2,7 @@
 // the window's visible region; a DC of a hidden window reads and writes whatever the screen
 // shows in the window's rectangle.
 #include "platform/faults.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace vok::user;
 

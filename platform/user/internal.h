@@ -170,7 +170,7 @@ void StopWindowSystem();
 // areas), over whatever screen there is.
 void EnsureDesktop();
 
-// ---- windows (user_state.cpp)
+// ---- windows (state.cpp)
 Window* Find(HWND window);
 bool IsDesktop(HWND window);
 bool IsTopLevel(const Window& w);
@@ -188,11 +188,11 @@ LRESULT CallProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LP
 // Every top-level window, in z-order.
 std::vector<HWND> TopLevelWindows();
 
-// ---- classes (user_class.cpp)
+// ---- classes (class.cpp)
 WindowClass* FindClass(LPCSTR nameOrAtom);
 void ClearClasses();
 
-// ---- places, order, visibility and exposure (user_layout.cpp)
+// ---- places, order, visibility and exposure (layout.cpp)
 Visibility ComputeVisibility();
 // A change of windows' places, order or visibility is made between BeginChange and EndChange.
 // EndChange repaints the desktop where it became visible, adds what became visible to the
@@ -211,7 +211,7 @@ void PaintDesktop(const gdi::Region& screenRegion);
 // parent. The desktop where no window is.
 HWND WindowAt(POINT screen);
 
-// ---- device contexts (user_paint.cpp)
+// ---- device contexts (paint.cpp)
 HDC MakeDC(const DcEntry& entry);
 void RefreshDCs();
 void ForgetWindowDCs(HWND window);  // the window is gone: its DCs keep nothing visible
@@ -220,20 +220,20 @@ void EraseNow(HWND window);
 // The first shown window, in z-order, with an update region, matching the filter.
 HWND WindowNeedingPaint(HWND filter);
 
-// ---- the queue (user_queue.cpp)
+// ---- the queue (queue.cpp)
 bool Matches(const MSG& msg, HWND filter, UINT first, UINT last);
 void PresentDamage();
 void PurgeMessages(HWND window);
 void ClearQueue();
 
-// ---- timers (user_timer.cpp)
+// ---- timers (timer.cpp)
 bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
 bool NextTimerDue(HWND filter, DWORD* due);
 bool IsLiveTimerProc(HWND window, UINT id, TIMERPROC procedure);
 void KillWindowTimers(HWND window);
 void KillAllTimers();
 
-// ---- input (user_input.cpp)
+// ---- input (input.cpp)
 void PumpHost();
 void AddRawInput(const host::Event& event);
 void QueueSyntheticMove();
@@ -241,23 +241,23 @@ void CheckUnderCursor();
 // Turns the oldest host event into messages; false when there was none.
 bool ConvertOneInput();
 
-// ---- focus, activation and capture (user_focus.cpp)
+// ---- focus, activation and capture (focus.cpp)
 void Activate(HWND window, WPARAM how);  // 0: no window is active
 // The active window went away or was hidden: the owner or the next shown top-level window
 // takes the activation.
 void ActivateNext(HWND leaving);
 void WindowGoing(HWND window);  // focus and capture leave the window and its descendants
 
-// ---- cursor (user_cursor.cpp)
+// ---- cursor (cursor.cpp)
 void TellCursorVisibility();
 POINT ClampToScreen(int x, int y);
 
-// ---- hooks (user_hook.cpp)
+// ---- hooks (hook.cpp)
 // Calls the message-filter hooks with the message; true when one of them consumed it.
 bool CallMsgFilter(MSG* msg, int code);
 void RemoveAllHooks();
 
-// ---- procedure references as 32-bit values (user_defproc.cpp), for GWL_WNDPROC and
+// ---- procedure references as 32-bit values (defproc.cpp), for GWL_WNDPROC and
 // DWL_DLGPROC, which hold procedures in 32 bits as on the original platform.
 LONG ProcToLong(void (*procedure)());
 void (*LongToProc(LONG value))();

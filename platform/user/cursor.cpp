@@ -2,7 +2,7 @@
 // draws it; the platform tells the host where it is and whether it shows.
 #include <algorithm>
 
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 

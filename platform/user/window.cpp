@@ -1,7 +1,7 @@
 // Creating and destroying windows.
 #include "platform/accounting.h"
 #include "platform/faults.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace vok::user;
 

@@ -1,5 +1,5 @@
 // System metrics and colours: the classic grey scheme of the platform.
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace {
 
@@ -10,8 +10,8 @@ struct Metric {
 
 // Fixed metrics; the screen's size comes from the screen itself.
 constexpr Metric kMetrics[] = {
-    {SM_CYCAPTION, 20}, {SM_CXBORDER, 1},     {SM_CYBORDER, 1},   {SM_CXDLGFRAME, 4},
-    {SM_CYDLGFRAME, 4}, {SM_CXICON, 32},      {SM_CYICON, 32},    {SM_CXCURSOR, 32},
+    {SM_CYCAPTION, 20}, {SM_CXBORDER, 1},     {SM_CYBORDER, 1}, {SM_CXDLGFRAME, 4},
+    {SM_CYDLGFRAME, 4}, {SM_CXICON, 32},      {SM_CYICON, 32},  {SM_CXCURSOR, 32},
     {SM_CYCURSOR, 32},  {SM_MOUSEPRESENT, 1},
 };
 
@@ -62,7 +62,9 @@ int GetSystemMetrics(int index) {
     return 0;
 }
 
-void vok::user::SetPenExtension(HMODULE module) { penExtension = module; }
+void vok::user::SetPenExtension(HMODULE module) {
+    penExtension = module;
+}
 
 DWORD GetSysColor(int index) {
     constexpr int count = static_cast<int>(sizeof kColours / sizeof kColours[0]);

@@ -3,7 +3,7 @@
 // so a window never draws over another one.
 #include <algorithm>
 
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace vok::user {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 #include "platform/win16_gdi.h"
 
 namespace vok::user {
