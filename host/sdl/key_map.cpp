@@ -77,15 +77,19 @@ static unsigned char ControlCharacter(WORD vk, bool ctrl) {
 }
 
 std::vector<host::Event> KeyEvents(const SDL_KeyboardEvent& key) {
-    const WORD vk = VirtualKey(key.keysym.sym);
+    const Uint16 mod = key.keysym.mod;
+    return KeyEventsFor(VirtualKey(key.keysym.sym), key.type == SDL_KEYDOWN, (mod & KMOD_ALT) != 0,
+                        (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0);
+}
+
+std::vector<host::Event> KeyEventsFor(WORD vk, bool down, bool alt, bool shift, bool ctrl) {
     if (vk == 0) return {};
     host::Event e;
-    e.type = key.type == SDL_KEYDOWN ? host::Event::Type::KeyDown : host::Event::Type::KeyUp;
+    e.type = down ? host::Event::Type::KeyDown : host::Event::Type::KeyUp;
     e.vk = vk;
-    const Uint16 mod = key.keysym.mod;
-    e.alt = (mod & KMOD_ALT) != 0;
-    e.shift = (mod & KMOD_SHIFT) != 0;
-    e.ctrl = (mod & KMOD_CTRL) != 0;
+    e.alt = alt;
+    e.shift = shift;
+    e.ctrl = ctrl;
     std::vector<host::Event> events{e};
     const unsigned char ch = ControlCharacter(vk, e.ctrl);
     if (e.type == host::Event::Type::KeyDown && ch != 0 && !(e.alt && e.ctrl)) {

@@ -17,6 +17,8 @@ WORD VirtualKey(SDL_Keycode key);
 // Tab, Backspace, Escape, Ctrl with a letter), which SDL gives no text for. Nothing for a key
 // without a code.
 std::vector<host::Event> KeyEvents(const SDL_KeyboardEvent& key);
+// The same for a key known by its code and the modifiers held after the press or release.
+std::vector<host::Event> KeyEventsFor(WORD vk, bool down, bool alt, bool shift, bool ctrl);
 
 // The characters of typed UTF-8 text, which SDL gives after the key's press; those that
 // Windows-1252 does not have are left out.

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +23,9 @@ constexpr DWORD kNoDeadline = 0xFFFFFFFF;
 // A close request is noticed this soon while the host waits.
 constexpr DWORD kWaitSlice = 50;
 constexpr DWORD kTargetCheckEvery = 500;
+// X events read from the grabbing connection per wake-up: a flood of input is taken in batches,
+// so that the platform's timers and a close request are served between them.
+constexpr int kInputBatch = 1024;
 constexpr int kImageHelperTimeoutMs = 10000;
 constexpr const char* kTitle = "Vok";
 
@@ -167,11 +172,15 @@ void SdlHost::SyncWindows() {
     const WORD active = plan_.Covering() ? 0 : ActiveWindow();
     Restack(active);
     if (plan_.Covering() && !shown_.empty() && !grab_) {
-        x11::Display* display = nullptr;
-        const x11::Xid window = XWindowOf(shown_.front().window, &display);
+        x11::Display* sdlDisplay = nullptr;
+        const x11::Xid window = XWindowOf(shown_.front().window, &sdlDisplay);
         if (window != 0) {
-            grab_ = std::make_unique<x11::InputGrab>(display, window, config_.lock,
+            // On our own connection: SDL drops the grabs of its own when the focus moves.
+            XSync(sdlDisplay, False);  // the window exists on the server before we grab it
+            sdlFd_ = ConnectionNumber(sdlDisplay);
+            grab_ = std::make_unique<x11::InputGrab>(x_.display(), window, config_.lock,
                                                      [this](const std::string& t) { Say(t); });
+            grab_->Check(Now());
         }
     }
     if (shown_.empty() || !plan_.Covering()) grab_.reset();
@@ -316,7 +325,14 @@ void SdlHost::Housekeeping() {
     if (windowsChanged_) SyncWindows();
     RefreshWhole();
     const DWORD now = Now();
-    if (grab_) grab_->Try(now);
+    if (grab_) grab_->Check(now);
+    if (now != readAt_) {
+        // The connections are read at most once a millisecond outside a wait: the platform
+        // looks for input at every message, and a read that finds nothing is a system call.
+        readAt_ = now;
+        read_ = true;
+        budget_ = kInputBatch;
+    }
     if (!TakesInput() && !targetGone_ && now - lastTargetCheck_ >= kTargetCheckEvery) {
         lastTargetCheck_ = now;
         int w = 0, h = 0;
@@ -334,22 +350,44 @@ bool SdlHost::PollEvent(host::Event* event) {
         event->type = host::Event::Type::Close;
         return true;
     }
-    SDL_Event e;
-    while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+    if (pending_.empty()) Fill();
     if (pending_.empty()) return false;
     *event = pending_.front();
     pending_.pop_front();
     return true;
 }
 
+// Takes what the X connections have for us: input from the grabbing one first, then SDL's.
+void SdlHost::Fill() {
+    const bool read = read_;
+    read_ = false;
+    if (grab_ && budget_ > 0) budget_ -= grab_->Drain(budget_, read, &pending_);
+    if (!pending_.empty()) return;
+    if (read) SDL_PumpEvents();
+    SDL_Event e;
+    while (pending_.empty() &&
+           SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        Translate(e);
+    }
+}
+
 bool SdlHost::WaitEvent(DWORD deadline, host::Event* event) {
+    budget_ = kInputBatch;
     for (;;) {
+        read_ = true;
         if (PollEvent(event)) return true;
         DWORD slice = kWaitSlice;
         if (deadline != kNoDeadline) {
             const auto left = static_cast<std::int32_t>(deadline - Now());
             if (left <= 0) return false;
             slice = std::min<DWORD>(slice, static_cast<DWORD>(left));
+        }
+        if (grab_) {
+            // Input comes on our connection then, the rest on SDL's: wait on both.
+            if (grab_->Waiting()) continue;
+            pollfd fds[2] = {{grab_->Fd(), POLLIN, 0}, {sdlFd_, POLLIN, 0}};
+            poll(fds, 2, static_cast<int>(slice));
+            continue;
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) Translate(e);

@@ -79,6 +79,7 @@ class SdlHost : public host::Host {
     explicit SdlHost(SdlConfig config);
     bool Start(std::string* error);
     void Housekeeping();
+    void Fill();
     void SyncWindows();
     void ShowPlacement(const Placement& place, std::vector<Shown>* next);
     void Restack(WORD active);
@@ -99,6 +100,10 @@ class SdlHost : public host::Host {
     WindowPlan plan_{0, 0};
     std::vector<Shown> shown_;
     std::unique_ptr<x11::InputGrab> grab_;
+    int sdlFd_ = -1;  // SDL's X connection, waited on beside the grab's
+    int budget_ = 0;  // X events the grab may still read before the next wait or millisecond
+    DWORD readAt_ = 0;
+    bool read_ = true;  // the connections may be read (not only what was read already)
     bool windowsChanged_ = false;
     WORD focused_ = 0;  // the platform window whose SDL window was given the focus
     const std::uint32_t* pixels_ = nullptr;  // the platform's screen, from the last Present

@@ -1,8 +1,10 @@
 // SDL's keys and text as the platform's input events.
 #include "host/sdl/key_map.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include "host/sdl/x11_keys.h"
 #include "platform/win16_user.h"
 
 namespace vok::sdl {
@@ -82,3 +84,44 @@ TEST(KeyMap, TextBecomesWindows1252CharactersAndTheRestIsLeftOut) {
 
 }  // namespace
 }  // namespace vok::sdl
+
+namespace vok::sdl::x11 {
+namespace {
+
+// The keys read on the host's own X connection while it holds the keyboard: the same codes and
+// characters as through SDL.
+TEST(XKeyMap, KeysymsBecomeTheCodesAndCharactersTheSdlPathGives) {
+    const struct {
+        const char* name;
+        unsigned long keysym;
+        WORD vk;
+        std::vector<int> chars;  // what the symbol types, as the platform's characters
+    } cases[] = {
+        {"a letter", XK_q, 'Q', {'q'}},
+        {"a shifted letter", XK_Q, 'Q', {'Q'}},
+        {"a digit", XK_7, '7', {'7'}},
+        {"F4", XK_F4, VK_F4, {}},
+        {"Enter types through its key event", XK_Return, VK_RETURN, {}},
+        {"keypad Enter", XK_KP_Enter, VK_RETURN, {}},
+        {"Shift+Tab's symbol", XK_ISO_Left_Tab, VK_TAB, {}},
+        {"Escape", XK_Escape, VK_ESCAPE, {}},
+        {"Backspace", XK_BackSpace, VK_BACK, {}},
+        {"left Alt", XK_Alt_L, VK_MENU, {}},
+        {"keypad 5", XK_KP_5, 0x65, {'5'}},
+        {"punctuation", XK_semicolon, 0xBA, {';'}},
+        {"e acute", XK_eacute, 0, {0xE9}},
+        {"the euro sign", XK_EuroSign, 0, {0x80}},
+        {"a Unicode symbol Windows-1252 has", 0x1000153, 0, {0x9C}},  // oe ligature
+        {"one it lacks", 0x10065E5, 0, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VirtualKeyOfKeysym(c.keysym), c.vk) << c.name;
+        std::vector<int> chars;
+        const std::string text = TextOfKeysym(c.keysym);
+        for (const host::Event& e : TextEvents(text.c_str())) chars.push_back(e.ch);
+        EXPECT_EQ(chars, c.chars) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vok::sdl::x11

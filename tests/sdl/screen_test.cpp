@@ -7,10 +7,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "shell/password_encoding.h"
 #include "tests/sdl/x_server.h"
+
+// After the test framework: Xlib's macros (None, Bool, ...) clash with its names.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace xtest {
 namespace {
@@ -133,44 +136,91 @@ TEST_F(Screen, AKeyAClickOrASignalEndsTheSaverWithExitCode0) {
     }
 }
 
-// A window of another program with the keyboard focus, which records the keys it gets.
+// A window of another program with the keyboard focus, which records the keys and clicks it
+// gets and tries to take the keyboard and the pointer for itself.
 class OtherClient {
   public:
-    explicit OtherClient(::Display* x) : x_(x) {
-        window_ = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 100, 100, 0, 0, 0xFFFFFF);
-        XSelectInput(x, window_, KeyPressMask);
-        XMapWindow(x, window_);
+    explicit OtherClient(::Display* x, bool overrideRedirect = false) : x_(x) {
+        XSetWindowAttributes a{};
+        a.override_redirect = overrideRedirect ? True : False;
+        a.background_pixel = 0xFFFFFF;
+        window_ = XCreateWindow(x, DefaultRootWindow(x), 0, 0, 100, 100, 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        XSelectInput(x, window_, KeyPressMask | ButtonPressMask);
+        XMapRaised(x, window_);
         XSync(x, False);
         Eventually([&] {
-            XWindowAttributes a;
-            return XGetWindowAttributes(x, window_, &a) && a.map_state == IsViewable;
+            XWindowAttributes w;
+            return XGetWindowAttributes(x, window_, &w) && w.map_state == IsViewable;
         });
         Focus();
     }
+    ~OtherClient() {
+        XDestroyWindow(x_, window_);
+        XSync(x_, False);
+    }
     void Focus() {
         XSetInputFocus(x_, window_, RevertToParent, CurrentTime);
+        XRaiseWindow(x_, window_);
         XSync(x_, False);
     }
-    // Key presses that reached it since the last call.
-    int KeysReceived() {
+    // Key presses and clicks that reached it since the last call.
+    int InputReceived() {
         XSync(x_, False);
-        int keys = 0;
+        int events = 0;
         XEvent e;
-        while (XCheckTypedWindowEvent(x_, window_, KeyPress, &e)) ++keys;
-        return keys;
+        while (XCheckWindowEvent(x_, window_, KeyPressMask | ButtonPressMask, &e)) ++events;
+        return events;
+    }
+    // Whether its grabs succeed (and are let go again at once).
+    bool CanGrabKeyboard() {
+        const int status =
+            XGrabKeyboard(x_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        XUngrabKeyboard(x_, CurrentTime);
+        XSync(x_, False);
+        return status == GrabSuccess;
+    }
+    bool CanGrabPointer() {
+        const int status = XGrabPointer(x_, window_, False, ButtonPressMask, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime);
+        XUngrabPointer(x_, CurrentTime);
+        XSync(x_, False);
+        return status == GrabSuccess;
     }
     Window window() const { return window_; }
+    std::string Id() const { return std::to_string(window_); }
 
   private:
     ::Display* x_;
     Window window_;
 };
 
-TEST_F(Screen, WithProtectionOnlyThePasswordEndsItAndNoKeyReachesAnotherProgram) {
-    char password[21] = "Secret";
-    EncodePassword(password);
-    scratch_.Write("windir/control.ini", std::string("[ScreenSaver.Vok]\r\nPWProtected=1\r\n") +
-                                             "[ScreenSaver]\r\nPassword=" + password + "\r\n");
+class Locked : public Screen {
+  protected:
+    void SetUp() override {
+        Screen::SetUp();
+        if (IsSkipped()) return;
+        char password[21] = "Secret";
+        EncodePassword(password);
+        scratch_.Write("windir/control.ini", std::string("[ScreenSaver.Vok]\r\nPWProtected=1\r\n") +
+                                                 "[ScreenSaver]\r\nPassword=" + password + "\r\n");
+    }
+    // The prompt's grey face below its buttons at the centre of the screen, and the notice's
+    // red icon over the prompt.
+    Picture Shot() const { return server_->Screenshot(); }
+    bool PromptUp() const {
+        const Picture shot = Shot();
+        return shot.width == kW && shot.pixels[(kH / 2 + 95) * kW + kW / 2] == 0xC0C0C0 &&
+               shot.pixels[225 * kW + 185] != 0xFF0000;
+    }
+    bool NoticeUp() const {
+        const Picture shot = Shot();
+        return shot.width == kW && shot.pixels[225 * kW + 185] == 0xFF0000;
+    }
+    int Type(const std::string& text) const { return Mouse({"type", "--delay", "20", text}); }
+};
+
+TEST_F(Locked, OnlyThePasswordEndsItAndAnotherProgramGetsNeitherInputNorGrabsWhateverItDoes) {
     OtherClient other(x());
     // Another program holds the keyboard when the saver starts: it says it is not locked.
     ASSERT_EQ(XGrabKeyboard(x(), other.window(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
@@ -184,31 +234,99 @@ TEST_F(Screen, WithProtectionOnlyThePasswordEndsItAndNoKeyReachesAnotherProgram)
     ASSERT_TRUE(Eventually([&] { return vok.Errors().find("locked now") != std::string::npos; }))
         << vok.Errors();
     ASSERT_TRUE(Eventually([&] { return Cutting(); })) << vok.Errors();
-    other.KeysReceived();
+    other.InputReceived();
 
+    // The attacker's moves: take the focus (as a client, and as xdotool does), raise itself,
+    // then grab, at every stage of the unlocking.
+    const auto attack = [&](const char* moment) {
+        other.Focus();
+        Mouse({"windowfocus", other.Id()});
+        Mouse({"windowactivate", other.Id()});  // needs a window manager; may fail here
+        EXPECT_FALSE(other.CanGrabKeyboard()) << moment;
+        EXPECT_FALSE(other.CanGrabPointer()) << moment;
+    };
+    attack("before any input");
     ASSERT_EQ(Mouse({"key", "x"}), 0);  // asks for the password
-    ASSERT_TRUE(Eventually([&] {
-        // The prompt's grey face, below its buttons at the centre of the screen.
-        const Picture shot = server_->Screenshot();
-        return shot.width == kW && shot.pixels[(kH / 2 + 95) * kW + kW / 2] == 0xC0C0C0;
-    })) << vok.Errors();
-    ASSERT_EQ(Mouse({"type", "--delay", "50", "wrong"}), 0);
-    ASSERT_EQ(Mouse({"key", "Return"}), 0);  // the notice
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Eventually([&] { return PromptUp(); })) << vok.Errors();
+    attack("with the prompt up");
+    ASSERT_EQ(Type("wrong"), 0);
+    ASSERT_EQ(Mouse({"key", "Return"}), 0);
+    ASSERT_TRUE(Eventually([&] { return NoticeUp(); })) << vok.Errors();
+    attack("with the notice up");
     ASSERT_EQ(Mouse({"key", "Return"}), 0);  // its OK; the saver goes on
-    EXPECT_EQ(vok.WaitForExit(1s), -1) << "a wrong password ended it";
-
-    ASSERT_EQ(Mouse({"key", "x"}), 0);
-    std::this_thread::sleep_for(500ms);
-    ASSERT_EQ(Mouse({"type", "--delay", "50", "secret"}), 0);  // letter case does not matter
+    ASSERT_TRUE(Eventually([&] { return !NoticeUp() && !PromptUp() && Cutting(); }))
+        << vok.Errors();
+    ASSERT_EQ(Mouse({"click", "1"}), 0);
+    ASSERT_TRUE(Eventually([&] { return PromptUp(); })) << "a click asks for the password";
+    attack("with the prompt up again");
+    ASSERT_EQ(Type("secret"), 0);  // letter case does not matter
     ASSERT_EQ(Mouse({"key", "Return"}), 0);
     EXPECT_EQ(vok.WaitForExit(10s), 0) << vok.Errors();
-    EXPECT_EQ(other.KeysReceived(), 0) << "keys reached another program while locked";
+    EXPECT_EQ(other.InputReceived(), 0) << "keys or clicks reached another program while locked";
+    EXPECT_THAT(vok.Errors(), ::testing::Not(HasSubstr("grab was lost")));
 
-    // With the saver gone, the same keys reach that program again.
+    // With the saver gone, the same keys reach that program again, and it may grab.
     other.Focus();
     ASSERT_EQ(Mouse({"key", "x"}), 0);
-    EXPECT_TRUE(Eventually([&] { return other.KeysReceived() > 0; }, 5s));
+    EXPECT_TRUE(Eventually([&] { return other.InputReceived() > 0; }, 5s));
+    EXPECT_TRUE(other.CanGrabKeyboard());
+}
+
+TEST_F(Locked, AWindowMappedLaterDoesNotStayAboveTheSaver) {
+    Vok vok(*server_, scratch_, {"/s"});
+    ASSERT_TRUE(Eventually([&] { return Cutting(); })) << vok.Errors();
+    const auto topmost = [&] {
+        const std::vector<Window> shown = server_->ShownWindows();
+        return shown.empty() ? Window{0} : shown.back();
+    };
+    const Window saver = topmost();
+    for (const bool overrideRedirect : {false, true}) {
+        OtherClient other(x(), overrideRedirect);
+        EXPECT_TRUE(Eventually([&] { return topmost() == saver; }, 5s))
+            << (overrideRedirect ? "an override-redirect window" : "a plain window")
+            << " stayed above the saver";
+        EXPECT_TRUE(Eventually([&] { return Cutting(); }, 5s));
+    }
+    vok.Signal(SIGTERM);
+    EXPECT_EQ(vok.WaitForExit(10s), 0) << vok.Errors();
+}
+
+// How soon the saver answers after a flood; the sanitizers' build runs many times slower. (A
+// saver that stalls takes minutes.)
+#ifdef VOK_SANITIZED
+constexpr auto kAnswersWithin = 20s;
+#else
+constexpr auto kAnswersWithin = 2s;
+#endif
+
+// 100,000 key presses in a burst, as fast as the server takes them.
+void KeyFlood(::Display* x, int presses) {
+    const unsigned keycode = XKeysymToKeycode(x, XK_a);
+    for (int i = 0; i < presses; ++i) {
+        XTestFakeKeyEvent(x, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(x, keycode, False, CurrentTime);
+    }
+    XSync(x, False);
+}
+
+TEST_F(Locked, AFloodOfKeysNeitherStallsItNorKeepsASignalOrThePasswordFromEndingIt) {
+    for (const bool bySignal : {true, false}) {
+        Vok vok(*server_, scratch_, {"/s"});
+        ASSERT_TRUE(Eventually([&] { return Cutting(); })) << vok.Errors();
+        KeyFlood(x(), 100000);
+        if (bySignal) {
+            vok.Signal(SIGTERM);
+        } else {
+            // The flood filled the prompt's field: Escape refuses it, a key asks again.
+            ASSERT_EQ(Mouse({"key", "Escape"}), 0);
+            ASSERT_EQ(Mouse({"key", "x"}), 0);
+            ASSERT_EQ(Mouse({"type", "--delay", "0", "secret"}), 0);
+            ASSERT_EQ(Mouse({"key", "Return"}), 0);
+        }
+        EXPECT_EQ(vok.WaitForExit(kAnswersWithin), 0)
+            << (bySignal ? "SIGTERM" : "the password") << "\n"
+            << vok.Errors();
+    }
 }
 
 TEST_F(Screen, InXScreenSaversWindowItDrawsTheDesktopXScreenSaverHandsItAndEndsOnlyWhenTold) {
