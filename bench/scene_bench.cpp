@@ -19,7 +19,7 @@
 #include "scene/grid.h"
 #include "scene/scene_window.h"
 #include "shell/entry.h"
-#include "shell/saver_window.h"
+#include "shell/program.h"
 
 namespace {
 

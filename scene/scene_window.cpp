@@ -8,7 +8,7 @@
 #include "scene/grid.h"
 #include "scene/sound.h"
 #include "settings/settings_store.h"
-#include "shell/entry.h"
+#include "shell/program.h"
 #include "shell/saver_window.h"
 
 TickProc TickRoutine = nullptr;

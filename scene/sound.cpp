@@ -1,6 +1,8 @@
 // Sound effects of the blade: two clips, at most one started per tick, with a pause after each.
 #include "scene/sound.h"
 
+#include "shell/program.h"
+
 std::int16_t WaveDeviceFlags = 0;
 std::int16_t HideCursorOnPlay = 0;
 std::int16_t SoundLevel = 1;

@@ -16,8 +16,6 @@ struct SoundClipRecord {
 extern std::int16_t WaveDeviceFlags;
 // Bit 0: hide the cursor while a clip is being started.
 extern std::int16_t HideCursorOnPlay;
-// 1 "Full Sound", 2 "Limited Sound", 3 "No Sound"; any other value plays like 1.
-extern std::int16_t SoundLevel;
 extern SoundClipRecord SoundClip[2];
 // Clip requested during the current tick; -1 = none.
 extern std::int16_t RequestedClip;

@@ -1,9 +1,8 @@
 #include "settings/config_dialog.h"
 
-#include "scene/sound.h"
 #include "settings/settings_store.h"
 #include "shell/change_password.h"
-#include "shell/entry.h"
+#include "shell/program.h"
 
 namespace {
 

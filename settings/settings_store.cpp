@@ -2,8 +2,7 @@
 // is cached but ProtectionFlag and SoundLevel: every read and write goes to the file.
 #include "settings/settings_store.h"
 
-#include "scene/sound.h"
-#include "shell/entry.h"
+#include "shell/program.h"
 
 char ProtectionKey[22];
 char SettingsFileName[13];

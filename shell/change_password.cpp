@@ -2,9 +2,8 @@
 
 #include <initializer_list>
 
-#include "settings/settings_store.h"
 #include "shell/password_encoding.h"
-#include "shell/password_prompt.h"
+#include "shell/program.h"
 
 char StoredPassword[21];
 std::int16_t HelpStarted = 0;

@@ -4,9 +4,8 @@
 
 #include "scene/scene_window.h"
 #include "settings/config_dialog.h"
-#include "settings/settings_store.h"
 #include "shell/help_hook.h"
-#include "shell/saver_window.h"
+#include "shell/program.h"
 
 namespace {
 

@@ -1,11 +1,7 @@
-// The program's entry and the values it keeps for the whole run.
+// The program's entry and its module description.
 #pragma once
 
 #include "platform/win16.h"
-
-// The program's instance, stored first of all by the entry; every resource, procedure instance
-// and window of the program belongs to it.
-extern HINSTANCE ProgramInstance;
 
 // The program file's module description, by which savers are recognised and listed.
 extern const char ModuleDescription[];

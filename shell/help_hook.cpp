@@ -1,6 +1,6 @@
 #include "shell/help_hook.h"
 
-#include "settings/settings_store.h"
+#include "shell/program.h"
 
 HOOKPROC PreviousHook = nullptr;
 

@@ -1,7 +1,7 @@
 #include "shell/password_prompt.h"
 
-#include "settings/settings_store.h"
 #include "shell/password_encoding.h"
+#include "shell/program.h"
 
 const char DialogTitle[] = "Vok";
 WORD NoticeShowing = 0;

@@ -4,8 +4,6 @@
 
 #include "platform/win16.h"
 
-// Title of the password dialogs and caption of the help-failure message.
-extern const char DialogTitle[];
 extern WORD NoticeShowing;
 extern WORD NoticeDismissed;
 

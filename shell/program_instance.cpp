@@ -1,5 +1,5 @@
 // The program's instance, in a file of its own so that parts which only read it do not pull in
 // the entry.
-#include "shell/entry.h"
+#include "shell/program.h"
 
 HINSTANCE ProgramInstance;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "shell/password_prompt.h"
+#include "shell/program.h"
 
 HWND SaverWindow;
 WORD MouseLatched = 0;

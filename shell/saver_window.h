@@ -3,8 +3,6 @@
 
 #include "platform/win16.h"
 
-// The full-screen saver window; 0 in configure mode.
-extern HWND SaverWindow;
 extern WORD MouseLatched;
 extern POINT LatchedCursor;
 extern WORD ClosingAttempt;

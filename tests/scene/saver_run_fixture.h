@@ -29,7 +29,7 @@
 #include "platform/platform.h"
 #include "platform/win16.h"
 #include "resources/resource_image.h"
-#include "shell/saver_window.h"
+#include "shell/program.h"
 
 namespace scenetest {
 

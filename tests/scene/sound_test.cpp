@@ -13,6 +13,7 @@
 #include "platform/module.h"
 #include "platform/sound.h"
 #include "resources/resource_image.h"
+#include "shell/program.h"
 
 namespace {
 

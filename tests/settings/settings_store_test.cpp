@@ -9,8 +9,7 @@
 #include "platform/faults.h"
 #include "platform/module.h"
 #include "resources/resource_image.h"
-#include "scene/sound.h"
-#include "shell/entry.h"
+#include "shell/program.h"
 #include "tests/platform/profile_fixture.h"
 
 namespace {

@@ -25,8 +25,7 @@
 #include "platform/win16.h"
 #include "resources/resource_image.h"
 #include "settings/settings_store.h"
-#include "shell/entry.h"
-#include "shell/saver_window.h"
+#include "shell/program.h"
 #include "tests/platform/user_fake_host.h"
 
 namespace flows {

@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/user/internal.h"
 #include "resources/resource_image.h"
-#include "settings/settings_store.h"
+#include "shell/program.h"
 #include "tests/platform/user_fake_host.h"
 
 namespace {
