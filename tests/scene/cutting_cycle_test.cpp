@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,10 +65,9 @@ std::uint32_t Pixel(const vok::gdi::Surface& s, int x, int y) {
     return s.Row32(y)[x] & 0xFFFFFF;
 }
 
-const vok::gdi::Surface& Background() {
-    static const vok::gdi::Surface none;
-    const vok::gdi::Surface* s = vok::gdi::BitmapSurface(engine::BackgroundBitmap);
-    return s != nullptr ? *s : none;
+// The background surface under the sprites, or null when there is none.
+const vok::gdi::Surface* Background() {
+    return vok::gdi::BitmapSurface(engine::BackgroundBitmap);
 }
 
 // A run of the saver that ends itself after a number of finished cycles, with the scene's
@@ -79,7 +79,7 @@ class CuttingCycles : public SaverRun, public ::testing::WithParamInterface<Cycl
         const CycleCase& c = GetParam();
         int finished = 0;
         bool seeded = false;
-        const Result result = Run(c.width, c.height, 3'600'000, [&](DWORD now) {
+        const Result result = Run(c.width, c.height, 900'000, [&](DWORD now) {
             if (!seeded) {
                 // Nothing random has been drawn before the first cycle.
                 engine::SeedRandom(c.seed);
@@ -106,8 +106,9 @@ std::pair<Cell, Cell> CellsAlongTheBlade(const engine::Sprite& blade) {
     return {own, Cell{own.first + kAcross[phase][0], own.second + kAcross[phase][1]}};
 }
 
-// An edge of the cell that is not the screen's border or the grid's end, as the pixels that the
-// cut along it turns black: x = 80c or y = 80r over the cell's 80 pixels.
+// An edge of a cell as the pixels that the cut along it turns black in the background: x = 80c
+// or y = 80r over the cell's 80 pixels. Only an inner edge, shared with another cell, is cut;
+// the others lie on the screen's border or at the end of the grid.
 struct Edge {
     const char* name;
     bool inner;
@@ -125,8 +126,8 @@ std::vector<Edge> InnerEdges(Cell cell) {
     };
 }
 
-// What went wrong, the first few times.
-class Faults {
+// What went wrong, with the first few cases described.
+class Problems {
   public:
     std::ostringstream& Add() {
         ++count_;
@@ -149,14 +150,18 @@ class Faults {
 TEST_P(CuttingCycles, ASquareFallsOnlyOnceItsFourEdgesAreCutAndNoCutRunsAlongAFallenOne) {
     std::set<Cell> fallen;  // this cycle's, from the pieces seen
     int launches = 0;
-    Faults faults;
+    Problems problems;
     RunCycles([&] {
         if (engine::count == 0 && OpenCount == 0) {
             fallen.clear();  // the next tick starts a new cycle
             return;
         }
         // Pieces launched in the last step: every edge they share with another cell is cut.
-        const vok::gdi::Surface& background = Background();
+        const vok::gdi::Surface* background = Background();
+        if (background == nullptr) {
+            problems.Add() << "no background surface";
+            return;
+        }
         for (int i = 0; i < engine::count; ++i) {
             const engine::Sprite& s = engine::SpritePool[engine::DrawOrder[i]];
             if (s.set != 1) continue;
@@ -167,11 +172,12 @@ TEST_P(CuttingCycles, ASquareFallsOnlyOnceItsFourEdgesAreCutAndNoCutRunsAlongAFa
                 if (!e.inner) continue;
                 int uncut = 0;
                 for (int k = 0; k < CellSize; ++k) {
-                    uncut += Pixel(background, e.x + k * e.dx, e.y + k * e.dy) != 0;
+                    uncut += Pixel(*background, e.x + k * e.dx, e.y + k * e.dy) != 0;
                 }
                 if (uncut > 0) {
-                    faults.Add() << "cell (" << cell.first << ", " << cell.second << ") fell with "
-                                 << uncut << " pixels of its " << e.name << " edge uncut";
+                    problems.Add()
+                        << "cell (" << cell.first << ", " << cell.second << ") fell with " << uncut
+                        << " pixels of its " << e.name << " edge uncut";
                 }
             }
         }
@@ -183,13 +189,177 @@ TEST_P(CuttingCycles, ASquareFallsOnlyOnceItsFourEdgesAreCutAndNoCutRunsAlongAFa
         const auto [own, across] = CellsAlongTheBlade(*blade);
         for (const Cell& cell : {own, across}) {
             if (fallen.count(cell) == 0) continue;
-            faults.Add() << "the blade cuts along (" << cell.first << ", " << cell.second
-                         << "), which has fallen; blade at (" << blade->x << ", " << blade->y
-                         << "), phase " << blade->user3;
+            problems.Add() << "the blade cuts along (" << cell.first << ", " << cell.second
+                           << "), which has fallen; blade at (" << blade->x << ", " << blade->y
+                           << "), phase " << blade->user3;
         }
     });
-    EXPECT_EQ(faults.count(), 0) << faults.text();
+    EXPECT_EQ(problems.count(), 0) << problems.text();
     EXPECT_GE(launches, kCyclesPerRun * CellCount);
+}
+
+// The frame the next tick is to show, redrawn whole and unclipped from the background, the
+// squares to clear and the scene's own sprites, as frame composition draws them.
+class FullRedraw {
+  public:
+    FullRedraw(int width, int height) : width_(width), height_(height) {
+        HDC window = GetDC(SaverWindow);
+        dc_ = CreateCompatibleDC(window);
+        bitmap_ = CreateCompatibleBitmap(window, width, height);
+        held_ = SelectObject(dc_, bitmap_);
+        source_ = CreateCompatibleDC(window);
+        sourceBitmap_ = CreateCompatibleBitmap(window, 1, 1);
+        sourceHeld_ = SelectObject(source_, sourceBitmap_);
+        ReleaseDC(SaverWindow, window);
+    }
+    ~FullRedraw() {
+        SelectObject(dc_, held_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+        SelectObject(source_, sourceHeld_);
+        DeleteObject(sourceBitmap_);
+        DeleteDC(source_);
+    }
+
+    void Draw() {
+        engine::SortDrawOrder();
+        BitBlt(dc_, 0, 0, width_, height_, engine::BackgroundDC, 0, 0, SRCCOPY);
+        for (int i = 0; i < engine::ClearedSquares.count; ++i) {
+            const engine::ClearedSquare& q = engine::ClearedSquares.entries[i];
+            const RECT square{q.x, q.y, q.x + CellSize, q.y + CellSize};
+            FillRect(dc_, &square, HBRUSH{GetStockObject(BLACK_BRUSH)});
+        }
+        // The dust draws its pixels from the random generator: the frame must draw the same
+        // ones. The blade's cut must not reach the background twice.
+        const DWORD seed = engine::RandomSeed;
+        const HDC background = engine::BackgroundDC;
+        engine::BackgroundDC = HDC{};
+        for (int i = 0; i < engine::count; ++i) {
+            engine::Sprite& s = engine::SpritePool[engine::DrawOrder[i]];
+            if (s.drawProc != nullptr && s.state == engine::kStateShown) {
+                s.drawProc(s, dc_, source_);
+            }
+        }
+        engine::BackgroundDC = background;
+        engine::RandomSeed = seed;
+        // Frees the frame or the snapshot the sprites selected, for the program's own DC.
+        SelectObject(source_, sourceBitmap_);
+    }
+
+    const vok::gdi::Surface& Picture() const { return *vok::gdi::BitmapSurface(bitmap_); }
+
+  private:
+    int width_, height_;
+    HDC dc_, source_;
+    HBITMAP bitmap_, sourceBitmap_;
+    HGDIOBJ held_, sourceHeld_;
+};
+
+// The first pixel where two pictures of the screen's size differ, as "x,y"; empty when none.
+std::string FirstDifference(const vok::gdi::Surface& a, const vok::gdi::Surface& b) {
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (Pixel(a, x, y) != Pixel(b, x, y)) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return {};
+}
+
+bool InGrid(int x, int y) {
+    return x < Columns * CellSize && y < Rows * CellSize;
+}
+
+bool OnAnEdge(int x, int y) {
+    return InGrid(x, y) && (x % CellSize == 0 || y % CellSize == 0);
+}
+
+bool InAHole(int x, int y) {
+    return InGrid(x, y) && CellGrid[x / CellSize][y / CellSize] == CellComplete;
+}
+
+bool AwaitingItsHole(int x, int y) {
+    for (int i = 0; i < engine::ClearedSquares.count; ++i) {
+        const engine::ClearedSquare& q = engine::ClearedSquares.entries[i];
+        if (x >= q.x && x < q.x + CellSize && y >= q.y && y < q.y + CellSize) return true;
+    }
+    return false;
+}
+
+// Every shown frame equals a full redraw of the scene with the blade, the pieces and the dust
+// as they are; the background under them holds only the picture, cut lines along the cells'
+// edges and the holes of the fallen cells; and a finished cycle shows the picture with a hole
+// wherever a cell was.
+TEST_P(CuttingCycles, EveryFrameEqualsAFullRedrawAndAFinishedCycleShowsThePictureWithItsHoles) {
+    const CycleCase& c = GetParam();
+    std::unique_ptr<FullRedraw> redraw;
+    bool drawn = false;  // for the coming tick
+    int frames = 0;
+    int finished = 0;
+    Problems problems;
+    RunCycles([&] {
+        const vok::gdi::Surface& screen = vok::gdi::Screen();
+        if (drawn) {
+            ++frames;
+            const std::string where = FirstDifference(screen, redraw->Picture());
+            if (!where.empty()) {
+                problems.Add() << "frame " << frames << " differs from its full redraw at " << where
+                               << " with " << engine::count << " sprites";
+            }
+        }
+        drawn = false;
+
+        const vok::gdi::Surface* background = Background();
+        if (background == nullptr) {
+            problems.Add() << "no background surface";
+            return;
+        }
+        const vok::host::Picture& desktop = Desktop();
+        int stray = 0, unfilled = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint32_t p = Pixel(*background, x, y);
+                const std::uint32_t d = desktop.pixels[std::size_t(y) * c.width + x] & 0xFFFFFF;
+                if (InAHole(x, y) && !AwaitingItsHole(x, y)) {
+                    unfilled += p != 0;
+                } else if (p != d && !(p == 0 && (OnAnEdge(x, y) || InAHole(x, y)))) {
+                    ++stray;
+                }
+            }
+        }
+        if (stray + unfilled > 0) {
+            problems.Add() << "after frame " << frames << " the background has " << stray
+                           << " pixels neither picture nor cut, and " << unfilled
+                           << " pixels of holes not black";
+        }
+
+        if (engine::count == 0 && OpenCount == 0) {
+            if (!EveryCellComplete()) return;  // before the first cycle
+            ++finished;
+            int wrong = 0;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const std::uint32_t d = desktop.pixels[std::size_t(y) * c.width + x] & 0xFFFFFF;
+                    wrong += Pixel(screen, x, y) != (InGrid(x, y) ? 0u : d);
+                }
+            }
+            if (wrong > 0) {
+                problems.Add() << "cycle " << finished << " ends with " << wrong
+                               << " pixels neither picture nor hole";
+            }
+            return;  // the next tick starts a cycle: it restores the picture first
+        }
+        if (!redraw) redraw = std::make_unique<FullRedraw>(c.width, c.height);
+        redraw->Draw();
+        drawn = true;
+    });
+    redraw.reset();
+    EXPECT_EQ(problems.count(), 0) << problems.text();
+    EXPECT_EQ(finished, kCyclesPerRun);
+    // Every edge between two cells is cut once a cycle, 58 ticks each, every tick a frame.
+    const int innerEdges = (Columns - 1) * Rows + Columns * (Rows - 1);
+    EXPECT_GE(frames, kCyclesPerRun * innerEdges * 58);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CuttingCycles, ::testing::ValuesIn(kCycles), CaseName);
