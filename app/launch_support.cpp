@@ -122,12 +122,14 @@ const std::atomic<bool>& CloseRequested() {
 }
 
 void CatchCloseSignals() {
+    // A closed pipe on stderr or stdout must not end the saver with the screen still taken.
+    signal(SIGPIPE, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = RequestClose;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // SIGHUP: the terminal it was started from went away.
+    for (const int closing : {SIGHUP, SIGINT, SIGTERM}) sigaction(closing, &action, nullptr);
 }
 
 ProgramModule::ProgramModule() {

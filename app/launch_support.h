@@ -31,10 +31,11 @@ void CheckWritable(const std::string& path);
 // throws LaunchError with the reason.
 std::string SettingsFolderFor(const Options& o);
 
-// Set when SIGINT or SIGTERM asked the program to close.
+// Set when SIGHUP, SIGINT or SIGTERM asked the program to close.
 const std::atomic<bool>& CloseRequested();
-// SIGINT and SIGTERM ask the program to close, as closing a host window would; a second one
-// ends the process, should the program not close.
+// SIGHUP, SIGINT and SIGTERM ask the program to close, as closing a host window would; a second
+// one ends the process, should the program not close. SIGPIPE is ignored; other signals keep
+// their default.
 void CatchCloseSignals();
 
 // The program's module, registered for the whole launch.

@@ -359,5 +359,36 @@ TEST_F(LauncherRun, ASecondCopyIsToldThatTheFirstRuns) {
     EXPECT_THAT(Run({"--seconds", "0.1"}).out, HasSubstr("previous 0"));
 }
 
+// SIGHUP (the terminal went away) closes the program as SIGTERM and SIGINT do, through the
+// program's own ending; SIGPIPE (a closed output pipe) is ignored.
+TEST_F(LauncherRun, CloseSignalsEndTheRunThroughTheProgramAndSIGPIPEDoesNot) {
+    const struct {
+        const char* name;
+        std::vector<int> signals;  // sent in order once the program runs
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}},
+        {"SIGINT", {SIGINT}},
+        {"SIGHUP", {SIGHUP}},
+        {"SIGPIPE then SIGTERM", {SIGPIPE, SIGTERM}},
+    };
+    for (const auto& c : cases) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const int err = open(File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // The time limit only bounds a run that a signal failed to end.
+        const pid_t pid = Spawn(
+            {"--windir", File("windows"), "--realtime", "--seconds", "30", "/s"}, pipeFds[1], err);
+        close(pipeFds[1]);
+        close(err);
+        std::string seen;
+        EXPECT_TRUE(WaitForLine(pipeFds[0], "previous", &seen)) << c.name << ": " << seen;
+        for (const int signal : c.signals) kill(pid, signal);
+        // The program's window closed and its message loop ended with its own exit code.
+        EXPECT_TRUE(WaitForLine(pipeFds[0], "ticks", &seen)) << c.name << ": " << seen;
+        close(pipeFds[0]);
+        EXPECT_EQ(ExitCode(pid), 7) << c.name << "\n" << TextOf(File("err.txt"));
+    }
+}
+
 }  // namespace
 }  // namespace vok::app
