@@ -49,7 +49,8 @@ void InitialiseScene(HDC dc) {
     LoaderState.failureText = "Vok: Insufficient Resources";
     StartLoader();
 
-    if (engine::CreateSurfaces(dc, 1, 1, 0) != 0) TickRoutine = ShowFailure;
+    // Without the window's DC no surface can be made: a missing resource like any other.
+    if (!dc || engine::CreateSurfaces(dc, 1, 1, 0) != 0) TickRoutine = ShowFailure;
     InitGrid();
 }
 
@@ -92,6 +93,16 @@ void WithWindowDC(HWND window, bool transparent, Fn fn) {
     if (transparent) SetBkMode(dc, TRANSPARENT);
     fn(dc);
     ReleaseDC(window, dc);
+}
+
+// As WithWindowDC, but fn also runs when the DC cannot be had, with a null DC: the set-up and
+// the shutdown mostly need none, and skipping them would leave the saver inert at creation,
+// and the sound playing and the surfaces made at close.
+template <class Fn>
+void WithWindowDCIfAny(HWND window, Fn fn) {
+    HDC dc = GetDC(window);
+    fn(dc);
+    if (dc) ReleaseDC(window, dc);
 }
 
 }  // namespace
@@ -177,7 +188,7 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             ReadSettings();
             SetTimer(window, SceneTimerId, SceneTimerPeriod, nullptr);
             engine::SeedRandom(GetCurrentTime());
-            WithWindowDC(window, false, InitialiseScene);
+            WithWindowDCIfAny(window, InitialiseScene);
             break;
         }
         case WM_TIMER:
@@ -193,7 +204,7 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         case WM_CLOSE:
             KillTimer(window, SceneTimerId);
-            WithWindowDC(window, false, [](HDC) { Shutdown(); });
+            WithWindowDCIfAny(window, [](HDC) { Shutdown(); });
             break;
         default:
             break;

@@ -9,7 +9,9 @@
 #include "engine/engine.h"
 #include "host/headless/png_file.h"
 #include "platform/faults.h"
+#include "platform/sound.h"
 #include "scene/grid.h"
+#include "scene/sound.h"
 #include "tests/scene/saver_run_fixture.h"
 
 namespace scenetest {
@@ -142,6 +144,10 @@ const FailureCase kFailures[] = {
     {"BladeImage", "CreateDIBitmap", 0, [] { return !engine::FrameTable[0].image; }},
     {"BladeMask", "LoadBitmap", 0,
      [] { return engine::FrameTable[0].image && !engine::FrameTable[0].mask; }},
+    // Without the window's DC at creation no surface is made, but the set-up that needs none
+    // is done: the sound clips loaded, the grid laid out.
+    {"WindowDC", "GetDC", 1,
+     [] { return !engine::ComposeDC && SoundClip[0].data && SoundClip[1].data && CellCount > 0; }},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -235,6 +241,29 @@ TEST_F(SaverRun, LiveObjectsStayConstantOver100000TicksAndAreAllReleasedAtClose)
     EXPECT_EQ(samples, 11);
     EXPECT_GT(cycles, 10) << "the scene did not cut cycle after cycle";
     EXPECT_EQ(result.exitCode, 0);
+    ExpectAllReleased(result);
+    EXPECT_FALSE(IsWindow(SaverWindow));
+}
+
+// Without the window's DC at close the shutdown still runs: the sound stops and every surface
+// and bitmap is released.
+TEST_F(SaverRun, WithoutItsDCAtCloseTheSaverStillReleasesEverythingAndStopsTheSound) {
+    constexpr DWORD kKeyAt = 30'050;
+    int callsAtArming = -1;
+    const Result result = Run(640, 480, kKeyAt, [&](DWORD now) {
+        if (now != kKeyAt - kProbeMs) return;
+        ASSERT_EQ(TickRoutine, SceneTick);
+        ASSERT_TRUE(vok::mixer::Playing()) << "no clip plays at close";
+        ASSERT_TRUE(engine::ComposeDC);
+        callsAtArming = vok::faults::Calls("GetDC");
+        vok::faults::FailAll("GetDC");
+    });
+    // The tick before the key and the close asked for the DC, and got none.
+    EXPECT_GE(vok::faults::Calls("GetDC") - callsAtArming, 2);
+    vok::faults::Clear();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(vok::mixer::Playing());
+    EXPECT_FALSE(engine::ComposeDC);
     ExpectAllReleased(result);
     EXPECT_FALSE(IsWindow(SaverWindow));
 }
