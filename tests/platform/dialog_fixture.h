@@ -18,7 +18,7 @@
 #include "platform/module.h"
 #include "platform/user/internal.h"
 #include "platform/win16.h"
-#include "tests/platform/user_fake_host.h"
+#include "tests/platform/user_fixture.h"
 
 namespace vok::test {
 

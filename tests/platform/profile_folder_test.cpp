@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "tests/platform/profile_fixture.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 
@@ -41,26 +42,10 @@ TEST(ProfileDefaultFolder, FollowsTheEnvironmentInOrder) {
     }
 }
 
-class FolderHost : public vok::host::Host {
-  public:
-    explicit FolderHost(std::string folder) : folder_(std::move(folder)) {}
-    int ScreenWidth() const override { return 640; }
-    int ScreenHeight() const override { return 480; }
-    void Present(const std::uint32_t*, int, const RECT*, int) override {}
-    DWORD Now() override { return 0; }
-    bool PollEvent(vok::host::Event*) override { return false; }
-    bool WaitEvent(DWORD, vok::host::Event*) override { return false; }
-    bool DesktopPicture(vok::host::Picture*) override { return false; }
-    std::string SettingsFolder() override { return folder_; }
-
-  private:
-    std::string folder_;
-};
-
 using ProfileFolderChoice = ProfileFolder;
 
 TEST_F(ProfileFolderChoice, HostFolderServesWhenNoneIsSet) {
-    FolderHost host(folder + "/from-host");
+    vok::test::BareHost host(640, 480, folder + "/from-host");
     vok::host::SetHost(&host);
     vok::profile::SetSettingsFolder("");
     ASSERT_EQ(Set("s", "k", "host"), TRUE);

@@ -12,22 +12,15 @@
 #include "platform/host.h"
 #include "platform/sound.h"
 #include "platform/win16.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Samples = std::vector<std::int16_t>;
 
-class SoundHost : public vok::host::Host {
+class SoundHost : public vok::test::BareHost {
   public:
-    int ScreenWidth() const override { return 64; }
-    int ScreenHeight() const override { return 64; }
-    void Present(const std::uint32_t*, int, const RECT*, int) override {}
-    DWORD Now() override { return now; }
-    bool PollEvent(vok::host::Event*) override { return false; }
-    bool WaitEvent(DWORD, vok::host::Event*) override { return false; }
-    bool DesktopPicture(vok::host::Picture*) override { return false; }
-    std::string SettingsFolder() override { return "."; }
     int AudioDevices() override { return devices; }
     void LockAudio() override {
         ++depth;
@@ -35,7 +28,6 @@ class SoundHost : public vok::host::Host {
     }
     void UnlockAudio() override { --depth; }
 
-    DWORD now = 0;
     int devices = 1;
     int depth = 0;
     int locks = 0;

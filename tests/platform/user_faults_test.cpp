@@ -1,6 +1,6 @@
 // Calls that can fail do fail on demand, without leaving anything behind, and everything the
 // window system makes is counted and released again.
-#include "tests/platform/user_fake_host.h"
+#include "tests/platform/user_fixture.h"
 
 namespace vok::test {
 namespace {

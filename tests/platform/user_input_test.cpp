@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "tests/platform/user_fake_host.h"
+#include "tests/platform/user_fixture.h"
 
 namespace vok::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/user/internal.h"
-#include "tests/platform/user_fake_host.h"
+#include "tests/platform/user_fixture.h"
 
 namespace vok::test {
 namespace {

@@ -2,7 +2,7 @@
 // window's words, longs and text hold, and the system metrics and colours.
 #include <utility>
 
-#include "tests/platform/user_fake_host.h"
+#include "tests/platform/user_fixture.h"
 
 namespace vok::test {
 namespace {

@@ -14,21 +14,14 @@
 #include "platform/sound.h"
 #include "resources/resource_image.h"
 #include "shell/program.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class SoundHost : public vok::host::Host {
+class SoundHost : public vok::test::BareHost {
   public:
-    int ScreenWidth() const override { return 64; }
-    int ScreenHeight() const override { return 64; }
-    void Present(const std::uint32_t*, int, const RECT*, int) override {}
-    DWORD Now() override { return now; }
-    bool PollEvent(vok::host::Event*) override { return false; }
-    bool WaitEvent(DWORD, vok::host::Event*) override { return false; }
-    bool DesktopPicture(vok::host::Picture*) override { return false; }
-    std::string SettingsFolder() override { return "."; }
     int AudioDevices() override { return devices; }
     void LockAudio() override {
         // The cursor's display count while the sound device is being changed.
@@ -36,7 +29,6 @@ class SoundHost : public vok::host::Host {
         if (watchCursor) ShowCursor(TRUE);
     }
 
-    DWORD now = 0;
     int devices = 1;
     bool watchCursor = false;
     std::vector<int> cursorCounts;

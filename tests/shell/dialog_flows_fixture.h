@@ -26,7 +26,7 @@
 #include "resources/resource_image.h"
 #include "settings/settings_store.h"
 #include "shell/program.h"
-#include "tests/platform/user_fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace flows {
 

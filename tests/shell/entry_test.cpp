@@ -12,7 +12,7 @@
 #include "platform/user/internal.h"
 #include "resources/resource_image.h"
 #include "shell/program.h"
-#include "tests/platform/user_fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 
