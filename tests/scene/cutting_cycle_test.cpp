@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -258,10 +259,11 @@ class FullRedraw {
 // The first pixel where two pictures of the screen's size differ, as "x,y"; empty when none.
 std::string FirstDifference(const vok::gdi::Surface& a, const vok::gdi::Surface& b) {
     for (int y = 0; y < a.height; ++y) {
+        const std::uint32_t* pa = a.Row32(y);
+        const std::uint32_t* pb = b.Row32(y);
+        if (std::memcmp(pa, pb, sizeof *pa * a.width) == 0) continue;
         for (int x = 0; x < a.width; ++x) {
-            if (Pixel(a, x, y) != Pixel(b, x, y)) {
-                return std::to_string(x) + "," + std::to_string(y);
-            }
+            if ((pa[x] ^ pb[x]) & 0xFFFFFF) return std::to_string(x) + "," + std::to_string(y);
         }
     }
     return {};
@@ -285,6 +287,36 @@ bool AwaitingItsHole(int x, int y) {
         if (x >= q.x && x < q.x + CellSize && y >= q.y && y < q.y + CellSize) return true;
     }
     return false;
+}
+
+// Background pixels that are neither the picture nor black on a cut line or in a hole, and
+// pixels of holes already painted that are not black.
+std::pair<int, int> BackgroundFaults(const vok::gdi::Surface& background,
+                                     const vok::host::Picture& desktop) {
+    int stray = 0, unfilled = 0;
+    for (int y = 0; y < background.height; ++y) {
+        const std::uint32_t* row = background.Row32(y);
+        const std::uint32_t* picture = desktop.pixels.data() + std::size_t(y) * desktop.width;
+        for (int x = 0; x < background.width;) {
+            // A painted hole: all black.
+            if (InAHole(x, y) && !AwaitingItsHole(x, y)) {
+                for (const int end = x + CellSize; x < end; ++x)
+                    unfilled += (row[x] & 0xFFFFFF) != 0;
+                continue;
+            }
+            // Elsewhere the picture, but for black cut lines and black holes to be painted.
+            const int end = InGrid(x, y) ? (x / CellSize + 1) * CellSize : background.width;
+            if (std::memcmp(row + x, picture + x, sizeof *row * (end - x)) != 0) {
+                for (int k = x; k < end; ++k) {
+                    const std::uint32_t p = row[k] & 0xFFFFFF;
+                    if (p == (picture[k] & 0xFFFFFF)) continue;
+                    stray += !(p == 0 && (OnAnEdge(k, y) || InAHole(k, y)));
+                }
+            }
+            x = end;
+        }
+    }
+    return {stray, unfilled};
 }
 
 // Every shown frame equals a full redraw of the scene with the blade, the pieces and the dust
@@ -316,18 +348,7 @@ TEST_P(CuttingCycles, EveryFrameEqualsAFullRedrawAndAFinishedCycleShowsThePictur
             return;
         }
         const vok::host::Picture& desktop = Desktop();
-        int stray = 0, unfilled = 0;
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                const std::uint32_t p = Pixel(*background, x, y);
-                const std::uint32_t d = desktop.pixels[std::size_t(y) * c.width + x] & 0xFFFFFF;
-                if (InAHole(x, y) && !AwaitingItsHole(x, y)) {
-                    unfilled += p != 0;
-                } else if (p != d && !(p == 0 && (OnAnEdge(x, y) || InAHole(x, y)))) {
-                    ++stray;
-                }
-            }
-        }
+        const auto [stray, unfilled] = BackgroundFaults(*background, desktop);
         if (stray + unfilled > 0) {
             problems.Add() << "after frame " << frames << " the background has " << stray
                            << " pixels neither picture nor cut, and " << unfilled
