@@ -196,7 +196,7 @@ TEST_P(CuttingCycles, ASquareFallsOnlyOnceItsFourEdgesAreCutAndNoCutRunsAlongAFa
         }
     });
     EXPECT_EQ(problems.count(), 0) << problems.text();
-    EXPECT_GE(launches, kCyclesPerRun * CellCount);
+    EXPECT_EQ(launches, kCyclesPerRun * CellCount) << "every cell falls once a cycle";
 }
 
 // The frame the next tick is to show, redrawn whole and unclipped from the background, the
