@@ -1,7 +1,11 @@
 // Banded regions. Every set operation is one sweep down the bands of both operands: each
 // y-interval on which neither operand changes gets the x-spans of the boolean operation, and a
 // band equal to the one just above it is merged into it. The result is therefore canonical:
-// equal pixel sets have equal rectangle lists.
+// equal pixel sets have equal rectangle lists. Only the bands of the first operand that the
+// second one's rows reach take part in the sweep; those above and below are copied as they are
+// (or left out, for an intersection), so adding a rectangle to a large region costs a copy of
+// its list and a sweep of the few bands the rectangle meets. Operands that one of them covers
+// whole, by its bounds, skip the sweep altogether.
 #include "platform/gdi/region.h"
 
 #include <algorithm>
@@ -31,10 +35,7 @@ struct Band {
 
 class BandCursor {
   public:
-    explicit BandCursor(const std::vector<RECT>& rects)
-        : next_(rects.data()), last_(rects.data() + rects.size()) {
-        Advance();
-    }
+    BandCursor(const RECT* first, const RECT* last) : next_(first), last_(last) { Advance(); }
     bool Done() const { return band_.begin == nullptr; }
     const Band& Current() const { return band_; }
     void Advance() {
@@ -83,39 +84,111 @@ void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd
     }
 }
 
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Within(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+// True when every pixel of b is in a, as far as the bounds and one look-up can tell: a is one
+// rectangle around b's bounds, or b is one rectangle that a contains. False may still be a
+// subset; the sweep then finds out.
+bool Covers(const Region& a, const Region& b) {
+    if (b.Empty()) return true;
+    if (a.Empty() || !Within(b.Bounds(), a.Bounds())) return false;
+    if (a.Rects().size() == 1) return true;
+    return b.Rects().size() == 1 && a.ContainsRect(b.Bounds());
+}
+
+}  // namespace
+
 // Appends bands top to bottom, joining a band to the previous one when they touch and hold
-// the same spans.
-class Builder {
+// the same spans, and keeps the bounds of what it holds.
+class RegionBuilder {
   public:
+    explicit RegionBuilder(std::size_t capacity) { rects_.reserve(capacity); }
+
     void AddBand(int top, int bottom, const std::vector<Span>& spans) {
         if (spans.empty() || top >= bottom) return;
-        if (lastBand_ < rects_.size() && rects_[lastBand_].bottom == top && SameAsLast(spans)) {
+        Widen(spans.front().left, spans.back().right);
+        if (JoinsLast(top, spans.size(), [&](std::size_t i) {
+                return spans[i].left == rects_[lastBand_ + i].left &&
+                       spans[i].right == rects_[lastBand_ + i].right;
+            })) {
             for (std::size_t i = lastBand_; i < rects_.size(); ++i) rects_[i].bottom = bottom;
             return;
         }
         lastBand_ = rects_.size();
         for (const Span& s : spans) rects_.push_back({s.left, top, s.right, bottom});
     }
-    std::vector<RECT> Take() { return std::move(rects_); }
+
+    // Appends [first, last) of a canonical list; only its first band may join the one above.
+    // Without widen, the caller vouches for the bounds' left and right (Finish).
+    void AddBands(const RECT* first, const RECT* last, bool widen) {
+        if (first == last) return;
+        if (widen) {
+            for (const RECT* r = first; r != last; ++r) Widen(r->left, r->right);
+        }
+        const RECT* firstEnd = first;
+        while (firstEnd != last && firstEnd->top == first->top) ++firstEnd;
+        if (JoinsLast(first->top, static_cast<std::size_t>(firstEnd - first), [&](std::size_t i) {
+                return first[i].left == rects_[lastBand_ + i].left &&
+                       first[i].right == rects_[lastBand_ + i].right;
+            })) {
+            for (std::size_t i = lastBand_; i < rects_.size(); ++i)
+                rects_[i].bottom = first->bottom;
+            first = firstEnd;
+            if (first == last) return;
+        }
+        const std::size_t start = rects_.size();
+        rects_.insert(rects_.end(), first, last);
+        lastBand_ = rects_.size() - 1;
+        while (lastBand_ > start && rects_[lastBand_ - 1].top == rects_.back().top) --lastBand_;
+    }
+
+    // known: the left and right of the bounds when the caller has them (0 wide: unknown).
+    Region Finish(const RECT& known) {
+        Region out;
+        out.rects_ = std::move(rects_);
+        if (out.rects_.empty()) return out;
+        out.bounds_ = known.left < known.right ? known : RECT{left_, 0, right_, 0};
+        out.bounds_.top = out.rects_.front().top;
+        out.bounds_.bottom = out.rects_.back().bottom;
+        return out;
+    }
 
   private:
-    bool SameAsLast(const std::vector<Span>& spans) const {
-        if (rects_.size() - lastBand_ != spans.size()) return false;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            const RECT& r = rects_[lastBand_ + i];
-            if (r.left != spans[i].left || r.right != spans[i].right) return false;
+    // The band starting at top, of n spans given by same(i), continues the last band.
+    template <class SameSpan>
+    bool JoinsLast(int top, std::size_t n, SameSpan same) const {
+        if (lastBand_ >= rects_.size() || rects_[lastBand_].bottom != top) return false;
+        if (rects_.size() - lastBand_ != n) return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!same(i)) return false;
         }
         return true;
+    }
+    void Widen(int left, int right) {
+        left_ = std::min(left_, left);
+        right_ = std::max(right_, right);
     }
 
     std::vector<RECT> rects_;
     std::size_t lastBand_ = SIZE_MAX;
+    int left_ = INT_MAX;
+    int right_ = INT_MIN;
 };
 
-std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, unsigned op) {
-    BandCursor ca(a);
-    BandCursor cb(b);
-    Builder builder;
+namespace {
+
+// Sweeps the bands of [a, aEnd) and [b, bEnd) together into out.
+void Sweep(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd, unsigned op,
+           RegionBuilder* out) {
+    BandCursor ca(a, aEnd);
+    BandCursor cb(b, bEnd);
     std::vector<Span> spans;
     int y = INT_MIN;
     while (true) {
@@ -136,33 +209,48 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
         const Band& ba = aActive ? ca.Current() : none;
         const Band& bb = bActive ? cb.Current() : none;
         MergeSpans(ba.begin, ba.end, bb.begin, bb.end, op, &spans);
-        builder.AddBand(top, bottom, spans);
+        out->AddBand(top, bottom, spans);
         y = bottom;
     }
-    return builder.Take();
 }
 
-bool Overlap(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// a op b for a non-empty b. Outside b's rows the result is a's bands (or nothing, for an
+// intersection), so only the bands of a that b's rows reach are swept.
+Region Combine(const Region& a, const Region& b, unsigned op) {
+    const RECT* first = a.Rects().data();
+    const RECT* last = first + a.Rects().size();
+    const RECT* b0 = b.Rects().data();
+    const RECT* b1 = b0 + b.Rects().size();
+    // Bottoms and tops both rise along the list, band by band.
+    const RECT* from = std::upper_bound(first, last, b.Bounds().top,
+                                        [](int y, const RECT& r) { return y < r.bottom; });
+    const RECT* to = std::lower_bound(from, last, b.Bounds().bottom,
+                                      [](const RECT& r, int y) { return r.top < y; });
+    // A union's bounds are those of both operands together; other results' are measured.
+    const bool keepsOutside = op != kIntersect;
+    const bool knownWidth = op == kUnion;
+    RegionBuilder out(a.Rects().size() + b.Rects().size() + 2);
+    if (keepsOutside) out.AddBands(first, from, !knownWidth);
+    Sweep(from, to, b0, b1, op, &out);
+    if (keepsOutside) out.AddBands(to, last, !knownWidth);
+    const RECT& p = a.Bounds();
+    const RECT& q = b.Bounds();
+    return out.Finish(knownWidth ? RECT{std::min(p.left, q.left), 0, std::max(p.right, q.right), 0}
+                                 : RECT{});
 }
 
 }  // namespace
 
 Region::Region(const RECT& rect) {
-    if (rect.left < rect.right && rect.top < rect.bottom) rects_.push_back(rect);
-}
-
-RECT Region::Bounds() const {
-    if (rects_.empty()) return RECT{};
-    RECT box{INT_MAX, rects_.front().top, INT_MIN, rects_.back().bottom};
-    for (const RECT& r : rects_) {
-        box.left = std::min(box.left, r.left);
-        box.right = std::max(box.right, r.right);
+    if (rect.left < rect.right && rect.top < rect.bottom) {
+        rects_.push_back(rect);
+        bounds_ = rect;
     }
-    return box;
 }
 
 bool Region::Contains(int x, int y) const {
+    if (x < bounds_.left || x >= bounds_.right || y < bounds_.top || y >= bounds_.bottom)
+        return false;
     // Bands do not overlap, so bottoms rise with the list.
     auto it = std::upper_bound(rects_.begin(), rects_.end(), y,
                                [](int v, const RECT& r) { return v < r.bottom; });
@@ -173,39 +261,70 @@ bool Region::Contains(int x, int y) const {
     return false;
 }
 
+bool Region::ContainsRect(const RECT& rect) const {
+    if (rect.left >= rect.right || rect.top >= rect.bottom) return true;
+    if (!Within(rect, bounds_)) return false;
+    if (rects_.size() == 1) return true;
+    // Band by band from the one holding rect's top row: each must follow the one above without
+    // a gap and hold one span across rect's columns.
+    auto it = std::upper_bound(rects_.begin(), rects_.end(), rect.top,
+                               [](int v, const RECT& r) { return v < r.bottom; });
+    int y = rect.top;
+    while (y < rect.bottom) {
+        if (it == rects_.end() || it->top > y) return false;
+        const int bandTop = it->top;
+        bool spanned = false;
+        for (; it != rects_.end() && it->top == bandTop; ++it) {
+            if (it->left <= rect.left && it->right >= rect.right) spanned = true;
+        }
+        if (!spanned) return false;
+        y = (it - 1)->bottom;
+    }
+    return true;
+}
+
 Region Region::Union(const Region& other) const {
-    if (other.Empty()) return *this;
-    if (Empty()) return other;
-    Region out;
-    out.rects_ = Combine(rects_, other.rects_, kUnion);
-    return out;
+    if (this == &other || Covers(*this, other)) return *this;
+    if (Covers(other, *this)) return other;
+    return Combine(*this, other, kUnion);
+}
+
+void Region::UnionWith(const Region& other) {
+    if (this == &other || Covers(*this, other)) return;
+    if (Covers(other, *this)) {
+        *this = other;
+        return;
+    }
+    *this = Combine(*this, other, kUnion);
 }
 
 Region Region::Intersect(const Region& other) const {
-    Region out;
-    if (Empty() || other.Empty() || !Overlap(Bounds(), other.Bounds())) return out;
-    out.rects_ = Combine(rects_, other.rects_, kIntersect);
-    return out;
+    if (Empty() || other.Empty() || !Overlap(bounds_, other.bounds_)) return Region();
+    if (this == &other || Covers(other, *this)) return *this;
+    if (Covers(*this, other)) return other;
+    return Combine(*this, other, kIntersect);
 }
 
 Region Region::Subtract(const Region& other) const {
-    if (Empty() || other.Empty() || !Overlap(Bounds(), other.Bounds())) return *this;
-    Region out;
-    out.rects_ = Combine(rects_, other.rects_, kSubtract);
-    return out;
+    if (Empty() || other.Empty() || !Overlap(bounds_, other.bounds_)) return *this;
+    if (this == &other || Covers(other, *this)) return Region();
+    return Combine(*this, other, kSubtract);
 }
 
 Region Region::Xor(const Region& other) const {
     if (other.Empty()) return *this;
     if (Empty()) return other;
-    Region out;
-    out.rects_ = Combine(rects_, other.rects_, kXor);
-    return out;
+    if (this == &other) return Region();
+    return Combine(*this, other, kXor);
 }
 
 Region Region::Offset(int dx, int dy) const {
     Region out = *this;
     for (RECT& r : out.rects_) r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    if (!out.Empty()) {
+        RECT& b = out.bounds_;
+        b = {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
+    }
     return out;
 }
 

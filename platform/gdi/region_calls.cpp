@@ -62,6 +62,12 @@ int CombineRgn(HRGN target, HRGN a, HRGN b, int mode) {
     const Region* ra = vok::gdi::FindRegion(a);
     const Region* rb = vok::gdi::FindRegion(b);
     if (!t || !ra || (mode != RGN_COPY && !rb)) return ERROR;
+    // Regions grow one rectangle at a time in place (the frame region does): what the target
+    // already holds costs nothing to add again.
+    if (mode == RGN_OR && t == ra) {
+        t->UnionWith(*rb);
+        return vok::gdi::Complexity(*t);
+    }
     Region result;
     switch (mode) {
         case RGN_AND:

@@ -2,9 +2,11 @@
 // and the canonical banded form that EqualRgn and the rectangle lists rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <random>
+#include <vector>
 
 #include "platform/accounting.h"
 #include "platform/gdi_internal.h"
@@ -33,10 +35,25 @@ Pixels PixelsOf(const Region& r) {
     return p;
 }
 
-// Bands sorted and disjoint, rectangles of a band sorted, apart and of one height, and no two
-// touching bands with the same spans.
+// Bands sorted and disjoint, rectangles of a band sorted, apart and of one height, no two
+// touching bands with the same spans, and bounds that are the rectangles' extent.
 void ExpectCanonical(const Region& r) {
     const auto& rects = r.Rects();
+    RECT extent{};
+    for (const RECT& rect : rects) {
+        if (&rect == &rects.front()) {
+            extent = rect;
+            continue;
+        }
+        extent = RECT{std::min(extent.left, rect.left), std::min(extent.top, rect.top),
+                      std::max(extent.right, rect.right), std::max(extent.bottom, rect.bottom)};
+    }
+    const RECT& bounds = r.Bounds();
+    ASSERT_TRUE(bounds.left == extent.left && bounds.top == extent.top &&
+                bounds.right == extent.right && bounds.bottom == extent.bottom)
+        << "bounds " << bounds.left << "," << bounds.top << "," << bounds.right << ","
+        << bounds.bottom << " for extent " << extent.left << "," << extent.top << ","
+        << extent.right << "," << extent.bottom;
     std::size_t bandStart = 0;
     std::size_t previousBand = SIZE_MAX;
     for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -82,6 +99,21 @@ RandomRegion MakeRandom(std::mt19937& rng) {
             for (int x = r.left; x < r.right; ++x) out.pixels[y * kGrid + x] = true;
     }
     return out;
+}
+
+// The smallest rectangle around the pixels; (0,0,0,0) for none.
+RECT ExtentOf(const Pixels& p) {
+    RECT e{kGrid, kGrid, 0, 0};
+    for (int y = 0; y < kGrid; ++y)
+        for (int x = 0; x < kGrid; ++x)
+            if (p[y * kGrid + x])
+                e = RECT{std::min(e.left, x), std::min(e.top, y), std::max(e.right, x + 1),
+                         std::max(e.bottom, y + 1)};
+    return p.none() ? RECT{} : e;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 int Complexity(const Pixels& p, const Region& r) {
@@ -143,9 +175,14 @@ TEST(GdiRegion, CombineMatchesPixelOracleInEveryMode) {
             EXPECT_EQ(kind, Complexity(expected, got));
             HRGN rebuilt = ToHandle(got);
             EXPECT_TRUE(EqualRgn(target, rebuilt));
+            RECT box;
+            GetRgnBox(target, &box);
+            EXPECT_TRUE(SameRect(box, ExtentOf(expected)));
             // The target may be one of the sources.
             EXPECT_EQ(CombineRgn(ha, ha, hb, m.mode), kind);
             EXPECT_TRUE(EqualRgn(ha, target));
+            GetRgnBox(ha, &box);
+            EXPECT_TRUE(SameRect(box, ExtentOf(expected)));
             for (HRGN h : {ha, hb, target, rebuilt}) DeleteObject(h);
         }
     }
@@ -166,6 +203,50 @@ TEST(GdiRegion, ClassOperationsStayCanonical) {
         for (int y = 0; y < kGrid; ++y)
             for (int x = 0; x < kGrid; ++x)
                 ASSERT_EQ(a.region.Contains(x, y), a.pixels[y * kGrid + x]) << x << "," << y;
+    }
+}
+
+// Growing a region one rectangle at a time, as the frame region grows: rectangles it already
+// holds (inside one band, across touching bands, the whole region), ones that only its bounds
+// hold (over a hole or a gap between bands) and ones reaching out of it. The region, in place
+// and through CombineRgn with the target as the first operand, matches the pixels each time.
+TEST(GdiRegion, AddingARectangleMatchesThePixelsWhetherOrNotTheRegionHoldsIt) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(0, kGrid);
+    for (int round = 0; round < 200; ++round) {
+        const RandomRegion a = MakeRandom(rng);
+        std::vector<RECT> additions(a.region.Rects());
+        if (!a.region.Empty()) additions.push_back(a.region.Bounds());
+        for (const RECT& r : a.region.Rects())  // a rectangle's lower half and the row below
+            additions.push_back(
+                RECT{r.left, (r.top + r.bottom) / 2, r.right, std::min(r.bottom + 1, kGrid)});
+        for (int i = 0; i < 12; ++i) {
+            const int x0 = coord(rng), x1 = coord(rng), y0 = coord(rng), y1 = coord(rng);
+            additions.push_back(
+                RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+        }
+        HRGN grown = ToHandle(a.region);
+        Region inPlace = a.region;
+        Pixels expected = a.pixels;
+        for (const RECT& add : additions) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " adding " << add.left << ","
+                                            << add.top << "," << add.right << "," << add.bottom);
+            Pixels inAdd;
+            for (int y = add.top; y < add.bottom; ++y)
+                for (int x = add.left; x < add.right; ++x) inAdd[y * kGrid + x] = true;
+            EXPECT_EQ(inPlace.ContainsRect(add), (inAdd & ~expected).none());
+            expected |= inAdd;
+            inPlace.UnionWith(Region(add));
+            ExpectCanonical(inPlace);
+            ASSERT_EQ(PixelsOf(inPlace), expected);
+            HRGN part = CreateRectRgnIndirect(&add);
+            CombineRgn(grown, grown, part, RGN_OR);
+            DeleteObject(part);
+            HRGN rebuilt = ToHandle(inPlace);
+            EXPECT_TRUE(EqualRgn(grown, rebuilt));
+            DeleteObject(rebuilt);
+        }
+        DeleteObject(grown);
     }
 }
 
