@@ -7,13 +7,16 @@ namespace vok::faults {
 namespace {
 
 struct Rule {
-    int calls = 0;      // calls counted since the rule was armed or cleared
-    int first = 0;      // first failing call, 0 = none
-    int last = 0;       // last failing call
+    int calls = 0;  // calls counted since the rule was armed or cleared
+    int first = 0;  // first failing call, 0 = none
+    int last = 0;   // last failing call
 };
 
 struct State {
     std::unordered_map<std::string, Rule> rules;
+    // Each name's rule by the address of the literal the platform passes, so that counting a
+    // call costs no hashing of its name. Nodes of `rules` stay put until Clear.
+    std::unordered_map<const char*, Rule*> byAddress;
     bool armed = false;
 };
 
@@ -32,11 +35,18 @@ void Arm(const std::string& call, int first, int last) {
 
 }  // namespace
 
-void FailNth(const std::string& call, int n) { Arm(call, n, n); }
-void FailAll(const std::string& call) { Arm(call, 1, INT_MAX); }
-void FailFrom(const std::string& call, int n) { Arm(call, n, INT_MAX); }
+void FailNth(const std::string& call, int n) {
+    Arm(call, n, n);
+}
+void FailAll(const std::string& call) {
+    Arm(call, 1, INT_MAX);
+}
+void FailFrom(const std::string& call, int n) {
+    Arm(call, n, INT_MAX);
+}
 
 void Clear() {
+    TheState().byAddress.clear();
     TheState().rules.clear();
     TheState().armed = false;
 }
@@ -49,7 +59,9 @@ int Calls(const std::string& call) {
 
 bool ShouldFail(const char* call) {
     State& s = TheState();
-    Rule& rule = s.rules[call];
+    Rule*& known = s.byAddress[call];
+    if (known == nullptr) known = &s.rules[call];
+    Rule& rule = *known;
     ++rule.calls;
     if (!s.armed || rule.first == 0) return false;
     return rule.calls >= rule.first && rule.calls <= rule.last;

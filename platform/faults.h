@@ -18,7 +18,7 @@ void Clear();
 int Calls(const std::string& call);
 
 // Used by the platform at the top of each call that can fail: counts the call and tells
-// whether it must fail.
+// whether it must fail. `call` is a string literal: its address stands for the name.
 bool ShouldFail(const char* call);
 
 }  // namespace vok::faults

@@ -28,5 +28,22 @@ TEST(Faults, ArmsNthAllAndFromCountedFromNow) {
     EXPECT_EQ(Calls("C"), 2);
 }
 
+// Calls find their rule by the address of their name: the same name from another place (another
+// file's literal) still counts with it and fails with it.
+TEST(Faults, ANameCountsAsOneWhereverItsTextLives) {
+    Clear();
+    const char copy[] = "CreateRectRgn";
+    EXPECT_EQ(Pattern("CreateRectRgn", 2), "..");
+    EXPECT_EQ(Pattern(copy, 1), ".");
+    EXPECT_EQ(Calls("CreateRectRgn"), 3);
+    FailNth("CreateRectRgn", 2);
+    EXPECT_EQ(Pattern(copy, 1), ".");
+    EXPECT_EQ(Pattern("CreateRectRgn", 1), "x");
+    EXPECT_EQ(Pattern(copy, 1), ".");
+    Clear();
+    EXPECT_EQ(Pattern(copy, 1), ".");
+    EXPECT_EQ(Calls("CreateRectRgn"), 1);
+}
+
 }  // namespace
 }  // namespace vok::faults
