@@ -9,6 +9,7 @@
 #include "platform/dialog/internal.h"
 #include "platform/faults.h"
 #include "platform/gdi_internal.h"
+#include "platform/os/file.h"
 #include "platform/profile/internal.h"
 #include "platform/text/internal.h"
 #include "platform/user/internal.h"
@@ -46,8 +47,7 @@ bool ReadHelpFile(const char* name, std::string* text) {
     const std::string folder = profile::SettingsFolder();
     if (!folder.empty()) {
         const profile::Location where = profile::LocateFile(folder, name);
-        if (where.exists)
-            return profile::ReadWholeFile(where.path, text) == profile::ReadStatus::Ok;
+        if (where.exists) return os::ReadWholeFile(where.path, text) == os::ReadStatus::Ok;
     }
     if (const char* builtIn = BuiltInHelpFile(name)) {
         *text = builtIn;

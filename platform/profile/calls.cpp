@@ -1,15 +1,13 @@
 // GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString on the files of
 // the settings folder. Each call reads the file anew: other programs share it.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/faults.h"
+#include "platform/os/file.h"
+#include "platform/os/file_lock.h"
+#include "platform/os/folder.h"
 #include "platform/profile/internal.h"
 #include "platform/win16_kernel.h"
 
@@ -24,7 +22,8 @@ std::string ReadSettingsText(LPCSTR file) {
     const std::string folder = SettingsFolder();
     if (folder.empty()) return text;
     const Location location = LocateFile(folder, file);
-    if (!location.exists || ReadWholeFile(location.path, &text) != ReadStatus::Ok) text.clear();
+    if (!location.exists || vok::os::ReadWholeFile(location.path, &text) != vok::os::ReadStatus::Ok)
+        text.clear();
     return text;
 }
 
@@ -65,22 +64,10 @@ UINT LeadingNumber(std::string_view text) {
     return static_cast<UINT>(n);
 }
 
-bool FolderExists(const std::string& folder) {
-    struct stat st;
-    return stat(folder.c_str(), &st) == 0;
-}
-
-// The file a write replaces: through a symbolic link, the file it names. mode: its mode.
-bool WriteTarget(const std::string& path, std::string* target, unsigned* mode) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return false;
-    *target = real;
-    std::free(real);
-    struct stat st;
-    if (stat(target->c_str(), &st) != 0) return false;
-    *mode = st.st_mode & 07777;
-    // A read-only file stays as it is, although its folder would allow replacing it.
-    return faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) == 0;
+// Serialises the writers of one settings folder, across processes.
+bool LockFolder(const std::string& folder, vok::os::FileLock* lock) {
+    return lock->Open(folder + "/.vok-settings.lock", nullptr) &&
+           lock->Lock(vok::os::FileLock::Mode::Exclusive, nullptr);
 }
 
 bool Write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
@@ -91,23 +78,24 @@ bool Write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
 
     const std::string folder = SettingsFolder();
     if (folder.empty()) return false;
-    if (deleting && !FolderExists(folder)) return true;  // nothing there to delete
-    if (!MakeFolder(folder)) return false;
-    const FolderLock lock(folder);
-    if (!lock.Held()) return false;
+    if (deleting && !vok::os::Exists(folder)) return true;  // nothing there to delete
+    if (!vok::os::MakeFolders(folder)) return false;
+    vok::os::FileLock lock;
+    if (!LockFolder(folder, &lock)) return false;
 
     const Location location = LocateFile(folder, file);
     std::string old;
     std::string target = location.path;
-    unsigned mode = 0600;
+    vok::os::Permissions permissions;  // a new file is the user's alone
     if (location.exists) {
         // What cannot be read cannot be kept: leave it alone.
-        if (ReadWholeFile(location.path, &old) != ReadStatus::Ok) return false;
-        if (!WriteTarget(location.path, &target, &mode)) return false;
+        if (vok::os::ReadWholeFile(location.path, &old) != vok::os::ReadStatus::Ok) return false;
+        // Through a symbolic link, the file it names is replaced.
+        if (!vok::os::FindWritableTarget(location.path, &target, &permissions)) return false;
     }
     const std::string updated = EditText(old, section, key, value);
     if (updated == old && (location.exists || deleting)) return true;
-    return ReplaceFile(target, updated, mode);
+    return vok::os::ReplaceFile(target, updated, permissions);
 }
 
 }  // namespace

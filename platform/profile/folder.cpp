@@ -1,12 +1,10 @@
 // Where the settings files live, and which file of the folder a name means.
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/os/folder.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/os/user_folders.h"
 #include "platform/profile/internal.h"
 
 namespace vok::profile {
@@ -15,11 +13,6 @@ namespace {
 std::string& ChosenFolder() {
     static std::string folder;
     return folder;
-}
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -40,13 +33,8 @@ std::string SettingsFolder() {
 }
 
 std::string DefaultSettingsFolder() {
-    if (std::string windir = Environment("VOK_WINDIR"); !windir.empty()) return windir;
-    // The base directory convention accepts only absolute paths here.
-    if (std::string config = Environment("XDG_CONFIG_HOME"); config.starts_with('/')) {
-        return Join(config, "vok");
-    }
-    if (std::string home = Environment("HOME"); !home.empty()) return Join(home, ".config/vok");
-    return {};
+    if (std::string windir = os::EnvironmentVariable("VOK_WINDIR"); !windir.empty()) return windir;
+    return os::UserConfigFolder("vok");
 }
 
 bool IsPlainFileName(const char* name) {
@@ -58,34 +46,19 @@ bool IsPlainFileName(const char* name) {
 
 Location LocateFile(const std::string& folder, const char* name) {
     Location exact{Join(folder, name), false};
-    struct stat st;
-    if (lstat(exact.path.c_str(), &st) == 0) {
+    if (os::EntryExists(exact.path)) {
         exact.exists = true;
         return exact;
     }
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return exact;
+    std::vector<std::string> entries;
+    if (!os::ListFolder(folder, &entries)) return exact;
     // Of several spellings the first in byte order, so every call picks the same file.
     std::string best;
-    while (const dirent* entry = readdir(dir)) {
-        if (SameName(entry->d_name, name) && (best.empty() || best > entry->d_name)) {
-            best = entry->d_name;
-        }
+    for (const std::string& entry : entries) {
+        if (SameName(entry, name) && (best.empty() || best > entry)) best = entry;
     }
-    closedir(dir);
     if (best.empty()) return exact;
     return {Join(folder, best), true};
-}
-
-bool MakeFolder(const std::string& folder) {
-    if (folder.empty()) return false;
-    for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
-        if (pos < folder.size() && folder[pos] != '/') continue;
-        const std::string part = folder.substr(0, pos);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace vok::profile

@@ -1,5 +1,6 @@
-// Inside the private-profile functions: which file of the folder a name means, how a settings
-// file's text is read and edited, and how a changed file replaces the old one.
+// Inside the private-profile functions: which file of the folder a name means and how a
+// settings file's text is read and edited. The files themselves are read and replaced through
+// platform/os.
 #pragma once
 
 #include <cstddef>
@@ -24,28 +25,6 @@ struct Location {
     bool exists = false;
 };
 Location LocateFile(const std::string& folder, const char* name);
-
-enum class ReadStatus { Ok, Missing, Unreadable };
-// The whole file. A directory, a device or a pipe in its place reads as Unreadable.
-ReadStatus ReadWholeFile(const std::string& path, std::string* text);
-// Makes the folder and its missing parents (mode 0700).
-bool MakeFolder(const std::string& folder);
-// Writes text to a new file next to path, flushes it to disk and renames it over path, so a
-// reader sees the old file or the new one and never a torn one. mode: the new file's mode.
-bool ReplaceFile(const std::string& path, std::string_view text, unsigned mode);
-
-// Serialises writers of one settings folder, across processes (flock on a lock file there).
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
 
 // The text of a settings file. Lines end in CR LF or LF; sections are "[name]", keys
 // "name=value", ';' starts a comment; any other line is kept as it is and otherwise ignored.

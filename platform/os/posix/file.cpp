@@ -1,15 +1,15 @@
-// Reading a settings file whole, and replacing it so that no crash leaves it torn or empty.
+// Whole files on POSIX systems: read without blocking on whatever is in the file's place, and
+// replaced by rename(2) of a synced temporary file, the folder synced after.
+#include "platform/os/file.h"
+
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/profile/internal.h"
-
-namespace vok::profile {
+namespace vok::os {
 namespace {
 
 bool WriteAll(int fd, std::string_view text) {
@@ -64,14 +64,25 @@ ReadStatus ReadWholeFile(const std::string& path, std::string* text) {
     return ReadStatus::Ok;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view text, unsigned mode) {
+bool FindWritableTarget(const std::string& path, std::string* target, Permissions* permissions) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;
+    *target = real;
+    std::free(real);
+    struct stat st;
+    if (stat(target->c_str(), &st) != 0) return false;
+    permissions->bits = st.st_mode & 07777;
+    return faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view text, const Permissions& permissions) {
     const std::string folder = FolderOf(path);
     const std::size_t slash = path.rfind('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = folder + "/." + base + ".XXXXXX";  // hidden while it is written
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = WriteAll(fd, text) && fchmod(fd, permissions.bits) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -82,20 +93,4 @@ bool ReplaceFile(const std::string& path, std::string_view text, unsigned mode) 
     return true;
 }
 
-FolderLock::FolderLock(const std::string& folder) {
-    const std::string path = folder + "/.vok-settings.lock";
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        close(fd_);
-        fd_ = -1;
-        return;
-    }
-}
-
-FolderLock::~FolderLock() {
-    if (fd_ >= 0) close(fd_);  // closing releases the lock
-}
-
-}  // namespace vok::profile
+}  // namespace vok::os
