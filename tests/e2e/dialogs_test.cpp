@@ -2,6 +2,7 @@
 // the change-password dialog and its help, the password prompt of a protected saver, and the
 // exit codes of both modes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/vok_runner.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -398,18 +400,17 @@ TEST(Entry, ConfigurationEndsWith1ForOkAndCancelWhateverTheCommandLine) {
 
 TEST(Entry, ASecondSaverEndsAtOnceWhileTheConfigurationDialogRuns) {
     TempDir dir;
-    ASSERT_EQ(
-        std::system(("mkdir -p " + dir.File("run") + " && chmod 700 " + dir.File("run")).c_str()),
-        0);
-    // The first copy shows its dialog in real time for a while; the second starts meanwhile.
-    const std::string first = "XDG_RUNTIME_DIR=" + dir.File("run") + " " + VOK_BINARY +
-                              " --headless --windir " + dir.path() +
-                              " --realtime --seconds 3 /c >/dev/null 2>&1 &";
-    ASSERT_EQ(std::system(first.c_str()), 0);
-    ::usleep(700 * 1000);
+    // The first copy shows its dialog in real time until it is told to close; the second
+    // starts once the first holds the lock.
+    const auto first = e2e::StartVok(dir, {"--realtime", "--seconds", "60", "/c"}, "first.txt");
+    ASSERT_TRUE(vok::test::Eventually([&] { return e2e::HoldsInstanceLock(first->pid(), dir); }))
+        << dir.Read("first.txt");
     const auto second = e2e::RunVok(dir, {"--seconds", "60", "/s"});
     EXPECT_EQ(second.exitCode, 0) << second.errors;
-    ::usleep(2500 * 1000);  // the first copy ends before its folder goes
+    EXPECT_TRUE(first->Running()) << "the dialog closed too";
+    // Told to close, the configuration ends with 1, as it does on OK and Cancel.
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->WaitForExit(), 1) << dir.Read("first.txt");
 }
 
 }  // namespace

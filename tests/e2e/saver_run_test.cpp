@@ -1,6 +1,7 @@
 // The real vok binary running the saver on the headless screen: how it ends, what it shows and
 // what it plays.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "tests/e2e/vok_runner.h"
+#include "tests/support/eventually.h"
+#include "tests/support/media_files.h"
 
 namespace {
 
@@ -66,18 +69,16 @@ TEST(SaverRun, SwitchesPickTheModeWhateverTheLetterCase) {
 
 TEST(SaverRun, ASecondCopyEndsAtOnceWhileTheFirstRuns) {
     TempDir dir;
-    // The first copy runs in real time for a while; the second starts meanwhile.
-    const std::string self = std::string(VOK_BINARY);
-    const std::string cmd = "XDG_RUNTIME_DIR=" + dir.File("run") + " " + self +
-                            " --headless --windir " + dir.path() +
-                            " --realtime --seconds 3 /s >/dev/null 2>&1 &";
-    ASSERT_EQ(
-        std::system(("mkdir -p " + dir.File("run") + " && chmod 700 " + dir.File("run")).c_str()),
-        0);
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    ::usleep(700 * 1000);
+    // The first copy runs in real time until it is told to close; the second starts once the
+    // first holds the lock.
+    const auto first = e2e::StartVok(dir, {"--realtime", "--seconds", "60", "/s"}, "first.txt");
+    ASSERT_TRUE(vok::test::Eventually([&] { return e2e::HoldsInstanceLock(first->pid(), dir); }))
+        << dir.Read("first.txt");
     const auto second = RunVok(dir, {"--seconds", "60", "/s"});
     EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_TRUE(first->Running()) << "the first copy ended too";
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->WaitForExit(), 0) << dir.Read("first.txt");
 }
 
 // Counts the pixels where two screens differ.
@@ -97,21 +98,20 @@ TEST(SaverRun, AWholeCycleCutsEveryCellAndStartsAgainFromTheDesktop) {
     const auto result = RunVok(
         dir, {"--size", "240x160", "--seconds", "240", "--record", dir.File("cycle.gif"), "/s"});
     ASSERT_EQ(result.exitCode, kTimedOut) << result.errors;
-    int width = 0;
-    int height = 0;
-    const auto frames = e2e::ReadGif(dir.File("cycle.gif"), &width, &height);
-    ASSERT_EQ(width, 240);
-    ASSERT_EQ(height, 160);
+    const vok::test::Gif gif = vok::test::ReadGif(dir.File("cycle.gif"));
+    const auto& frames = gif.frames;
+    ASSERT_EQ(gif.width, 240);
+    ASSERT_EQ(gif.height, 160);
     ASSERT_GT(frames.size(), 100u);
 
     // The first frames show the captured desktop with the blade on it.
-    const auto& desktop = frames[5].pixels;
+    const auto& desktop = frames[5].canvas.pixels;
     EXPECT_FALSE(AllBlack(desktop));
 
     // Every cell falls: a frame comes whose whole screen is black.
     std::size_t black = 0;
     for (std::size_t i = 5; i < frames.size(); ++i) {
-        if (AllBlack(frames[i].pixels)) {
+        if (AllBlack(frames[i].canvas.pixels)) {
             black = i;
             break;
         }
@@ -121,7 +121,7 @@ TEST(SaverRun, AWholeCycleCutsEveryCellAndStartsAgainFromTheDesktop) {
     // Soon after, the next cycle starts from the desktop as captured (only the blade and the
     // first cut differ).
     ASSERT_LT(black + 3, frames.size());
-    const auto& restarted = frames[black + 2].pixels;
+    const auto& restarted = frames[black + 2].canvas.pixels;
     EXPECT_LT(Differences(restarted, desktop), 2 * 40 * 40) << "frame " << black + 2;
 }
 
@@ -149,7 +149,7 @@ std::vector<int> ClipStarts(const TempDir& dir, const char* size, const char* se
     const auto result =
         RunVok(dir, {"--size", size, "--seconds", seconds, "--audio", dir.File("sound.wav"), "/s"});
     EXPECT_EQ(result.exitCode, kTimedOut) << result.errors;
-    return e2e::SoundOnsets(e2e::ReadWav(dir.File("sound.wav")), 100);
+    return vok::test::SoundOnsets(vok::test::ReadWav(dir.File("sound.wav")), 100);
 }
 
 TEST(SaverRun, ClipsStart400MillisecondsApartWhileTheBladeCuts) {

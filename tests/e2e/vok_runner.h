@@ -1,53 +1,41 @@
-// Runs the real vok binary for end-to-end tests and reads back what it wrote: the exit code,
-// the screenshot, the recorded frames and the sound.
+// Runs the real vok binary for end-to-end tests, to its end or in the background, each run with
+// its settings folder and runtime folder inside the test's own folder.
 #pragma once
 
-#include <cstdint>
+#include <sys/types.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace e2e {
 
 // A fresh folder per test, removed at the end.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    void Write(const std::string& name, const std::string& text) const;
-    std::string Read(const std::string& name) const;
-
-  private:
-    std::string path_;
-};
+using TempDir = vok::test::ScratchFolder;
 
 struct RunResult {
     int exitCode = -1;
     std::string errors;  // what the binary wrote on stderr
 };
 
-// Runs vok with the arguments, its settings folder and runtime folder inside dir.
+// Runs vok with the arguments, its settings folder and runtime folder inside dir. A run that
+// has not ended in five minutes is killed and fails.
 RunResult RunVok(const TempDir& dir, const std::vector<std::string>& args);
 
+// Starts vok as RunVok does, its stderr in dir's file `errors`; it is killed when the returned
+// process goes, if it still runs then.
+std::unique_ptr<vok::test::ChildProcess> StartVok(const TempDir& dir,
+                                                  const std::vector<std::string>& args,
+                                                  const std::string& errors);
+
+// Whether the process holds the previous-instance lock in dir's runtime folder. Read from the
+// kernel's list of locks, so that looking cannot disturb the copies that take the lock.
+bool HoldsInstanceLock(pid_t pid, const TempDir& dir);
+
 vok::host::Picture ReadScreenshot(const std::string& path);
-
-struct GifFrame {
-    int delayCs = 0;                    // delay in 1/100 s
-    std::vector<std::uint32_t> pixels;  // the whole screen after this frame, 0x00RRGGBB
-};
-std::vector<GifFrame> ReadGif(const std::string& path, int* width, int* height);
-
-struct Wav {
-    int sampleRate = 0;
-    std::vector<std::int16_t> samples;
-};
-Wav ReadWav(const std::string& path);
-// Times (ms) at which sound starts after at least minSilenceMs of silence.
-std::vector<int> SoundOnsets(const Wav& wav, int minSilenceMs);
 
 }  // namespace e2e

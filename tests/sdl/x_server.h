@@ -6,11 +6,14 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
+#include "tests/support/scratch_folder.h"
 
 namespace xtest {
 
@@ -39,44 +42,34 @@ class XServer {
 
   private:
     std::string name_;
-    pid_t pid_ = 0;
+    std::unique_ptr<vok::test::ChildProcess> xvfb_;
     ::Display* display_ = nullptr;
     Pixmap background_ = 0;
     int width_, height_;
 };
 
-// A folder for one test, removed at the end.
-class Scratch {
+// A folder for one test with the runtime folder ("run") and home ("home") vok is given, removed
+// at the end.
+class Scratch : public vok::test::ScratchFolder {
   public:
     Scratch();
-    ~Scratch();
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    void Write(const std::string& name, const std::string& text) const;
-    std::string Read(const std::string& name) const;
-
-  private:
-    std::string path_;
 };
 
 // vok running on the test's X server; killed at the end if still running.
 class Vok {
   public:
     Vok(const XServer& server, const Scratch& scratch, const std::vector<std::string>& args);
-    ~Vok();
-    bool Running();
+    bool Running() { return process_->Running(); }
     // Waits for the exit; -1 when it is still running after the timeout.
-    int WaitForExit(std::chrono::milliseconds timeout);
-    void Signal(int signal) const;
-    std::string Errors() const;
+    int WaitForExit(std::chrono::milliseconds timeout) { return process_->WaitForExit(timeout); }
+    void Signal(int signal) const { process_->Signal(signal); }
+    std::string Errors() const { return vok::test::ReadFile(errors_); }
 
   private:
-    pid_t pid_ = 0;
-    int exitCode_ = -1;
     std::string errors_;
+    std::unique_ptr<vok::test::ChildProcess> process_;
 };
 
-// Polls until the condition holds or the time is up; gives the condition's last value.
-bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::seconds(15));
+using vok::test::Eventually;
 
 }  // namespace xtest

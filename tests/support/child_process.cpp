@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,7 +71,8 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
     pid_ = pid;
     out_ = fds[0];
     if (out_ >= 0) fcntl(out_, F_SETFL, fcntl(out_, F_GETFL) | O_NONBLOCK);
-    pidfd_ = pidfd_open(pid_, 0);
+    // By the system call: glibc 2.36 declares pidfd_open without C linkage for C++.
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
 ChildProcess::~ChildProcess() {
