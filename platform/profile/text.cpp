@@ -228,7 +228,13 @@ std::string EncodeValue(std::string_view value) {
     const bool blankEdge = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
     const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
     if (!blankEdge && !quoted) return std::string(value);
-    return "\"" + std::string(value) + "\"";
+    // Built by appending: GCC 12 at -O3 sees overlapping copies in "\"" + std::string + "\"".
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '"';
+    out += value;
+    out += '"';
+    return out;
 }
 
 bool IsStorableSection(std::string_view name) {
