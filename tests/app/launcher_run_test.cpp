@@ -10,25 +10,21 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../host/host_test_files.h"
 #include "host/headless/builtin_desktop.h"
 #include "host/headless/png_file.h"
+#include "tests/support/child_process.h"
+#include "tests/support/media_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vok::app {
 namespace {
 
-using headless::testing::FileBytes;
-using headless::testing::ScratchFolder;
-using headless::testing::WriteText;
+using test::ReadFile;
+using test::WriteFile;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::uint32_t kRed = 0xFF0000;
-
-std::string TextOf(const std::string& path) {
-    const auto bytes = FileBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
 
 struct Result {
     int exitCode = -1;
@@ -36,27 +32,16 @@ struct Result {
     std::string err;
 };
 
-// Starts the test program; its stdout goes to a pipe (read with ReadLine) or a file.
-pid_t Spawn(const std::vector<std::string>& args, int out, int err) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        static char program[] = VOK_TEST_PROGRAM;
-        argv.push_back(program);
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program, argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-int ExitCode(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// The test program with these arguments; stdout goes to a pipe (read with WaitForOutput) or a
+// file, stderr to a file.
+test::ChildSpec Program(const std::vector<std::string>& args, const std::string& out,
+                        const std::string& err) {
+    test::ChildSpec spec;
+    spec.args = {VOK_TEST_PROGRAM};
+    spec.args.insert(spec.args.end(), args.begin(), args.end());
+    spec.output = out;
+    spec.errors = err;
+    return spec;
 }
 
 // Each test has its own runtime folder (so parallel tests are not each other's previous
@@ -76,15 +61,10 @@ class LauncherRun : public ::testing::Test {
 
     // With no settings folder of the test's own.
     Result RunAsIs(const std::vector<std::string>& args) {
-        const int out = open(File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const pid_t pid = Spawn(args, out, err);
-        close(out);
-        close(err);
         Result r;
-        r.exitCode = ExitCode(pid);
-        r.out = TextOf(File("out.txt"));
-        r.err = TextOf(File("err.txt"));
+        r.exitCode = test::RunToEnd(Program(args, File("out.txt"), File("err.txt")));
+        r.out = ReadFile(File("out.txt"));
+        r.err = ReadFile(File("err.txt"));
         return r;
     }
 
@@ -104,7 +84,7 @@ class LauncherRun : public ::testing::Test {
                     File("a" + suffix + ".wav"), "--", "/s", "extra"});
     }
 
-    ScratchFolder folder_;
+    test::ScratchFolder folder_;
 };
 
 TEST_F(LauncherRun, TheTimeLimitEndsTheRunWithEveryOutputWritten) {
@@ -112,7 +92,7 @@ TEST_F(LauncherRun, TheTimeLimitEndsTheRunWithEveryOutputWritten) {
     EXPECT_EQ(r.exitCode, 124) << r.err;
     EXPECT_THAT(r.out, HasSubstr("command line [/s extra]\nprevious 0\nshow 1\n"));
     EXPECT_THAT(r.out, HasSubstr("sound at 300\n"));
-    EXPECT_THAT(TextOf(File("windows/control.ini")), HasSubstr("Ran=1"));
+    EXPECT_THAT(ReadFile(File("windows/control.ini")), HasSubstr("Ran=1"));
 
     // Nine ticks drew nine squares in the window; beside the window the desktop shows.
     const host::Picture shot = Png("s.png");
@@ -126,7 +106,7 @@ TEST_F(LauncherRun, TheTimeLimitEndsTheRunWithEveryOutputWritten) {
     for (int x : {100, 150, 199}) EXPECT_EQ(at(x, 5), desktop.pixels[5 * 200 + x]) << x;
 
     // The recording lasts the second and ends on the screenshot's picture.
-    const auto gif = headless::testing::ReadGif(File("r.gif"));
+    const auto gif = test::ReadGif(File("r.gif"));
     ASSERT_FALSE(gif.frames.empty());
     int total = 0;
     for (const auto& f : gif.frames) total += f.delay;
@@ -135,7 +115,7 @@ TEST_F(LauncherRun, TheTimeLimitEndsTheRunWithEveryOutputWritten) {
     EXPECT_EQ(gif.frames.back().canvas.pixels, shot.pixels);
 
     // The beep sounds from the moment it was played, for its length, on the run's timeline.
-    const auto wav = headless::testing::ReadWav(File("a.wav"));
+    const auto wav = test::ReadWav(File("a.wav"));
     ASSERT_EQ(wav.samples.size(), 11025u);
     const std::size_t onset = 300 * 11025 / 1000;
     for (std::size_t i = 0; i < wav.samples.size(); ++i) {
@@ -154,14 +134,14 @@ TEST_F(LauncherRun, TheSameCommandLineGivesTheSameFiles) {
         std::string a = name, b = name;
         a.replace(a.find('%'), 1, "1");
         b.replace(b.find('%'), 1, "2");
-        const auto first = FileBytes(File(a));
+        const auto first = ReadFile(File(a));
         EXPECT_FALSE(first.empty()) << a;
-        EXPECT_EQ(first, FileBytes(File(b))) << name;
+        EXPECT_EQ(first, ReadFile(File(b))) << name;
     }
 }
 
 TEST_F(LauncherRun, ScriptedInputReachesTheProgramWhichEndsTheRun) {
-    WriteText(File("input.txt"),
+    WriteFile(File("input.txt"),
               "# the program ends on Escape\n0.25 type Hi\n0.35 click 20 30\n0.55 key Escape\n");
     const Result r = Run(
         {"--size", "200x100", "--input", File("input.txt"), "--screenshot", File("s.png"), "/s"});
@@ -174,7 +154,7 @@ TEST_F(LauncherRun, ScriptedInputReachesTheProgramWhichEndsTheRun) {
 }
 
 TEST_F(LauncherRun, TheDesktopPictureIsFittedToTheScreen) {
-    host::Picture picture = headless::testing::Filled(50, 25, 0x336699);
+    host::Picture picture = test::Filled(50, 25, 0x336699);
     std::string error;
     ASSERT_TRUE(headless::WritePng(File("desk.png"), picture, &error)) << error;
     const Result r = Run({"--size", "200x100", "--seconds", "0.2", "--desktop", File("desk.png"),
@@ -191,9 +171,9 @@ TEST_F(LauncherRun, AProgramWaitingForInputThatCannotComeEndsTheRun) {
 }
 
 TEST_F(LauncherRun, BadLaunchesStopBeforeTheProgramStarts) {
-    WriteText(File("bad.txt"), "0 move 1 1\n1 jump 2 2\n");
-    WriteText(File("nopng.png"), "text");
-    WriteText(File("far.txt"), "0 move 5 20\n");
+    WriteFile(File("bad.txt"), "0 move 1 1\n1 jump 2 2\n");
+    WriteFile(File("nopng.png"), "text");
+    WriteFile(File("far.txt"), "0 move 5 20\n");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -222,7 +202,7 @@ TEST_F(LauncherRun, BadLaunchesStopBeforeTheProgramStarts) {
 // goes, and be writable; else the launch stops with the reason, instead of the program running
 // and failing to save its settings without a word.
 TEST_F(LauncherRun, TheSettingsFolderMustBeOneTheProgramCanWriteIn) {
-    WriteText(File("file.txt"), "text");
+    WriteFile(File("file.txt"), "text");
     ASSERT_EQ(symlink(File("gone").c_str(), File("dangling").c_str()), 0);
     mkdir(File("folder").c_str(), 0700);
     ASSERT_EQ(symlink(File("folder").c_str(), File("link").c_str()), 0);
@@ -258,7 +238,7 @@ TEST_F(LauncherRun, TheSettingsFolderMustBeOneTheProgramCanWriteIn) {
                 continue;
             }
             EXPECT_EQ(r.exitCode, 124) << what << "\n" << r.err;
-            EXPECT_THAT(TextOf(c.folder + "/control.ini"), HasSubstr("Ran=1")) << what;
+            EXPECT_THAT(ReadFile(c.folder + "/control.ini"), HasSubstr("Ran=1")) << what;
             // The check of the folder leaves nothing in it, nor beside it.
             for (const std::string& folder : {c.folder, folder_.File("")}) {
                 for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -307,7 +287,7 @@ TEST_F(LauncherRun, MessagesShowTheInputsBytesAsEscapes) {
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
         if (!c.input.empty()) {
-            WriteText(File("binary.txt"), c.input);
+            WriteFile(File("binary.txt"), c.input);
             args = {"--input", File("binary.txt")};
         }
         const Result r = Run(args);
@@ -326,36 +306,20 @@ TEST_F(LauncherRun, InformationOptionsPrintAndEnd) {
     EXPECT_THAT(r.out, ::testing::StartsWith("Usage: vok [host options] [--] [command line]\n"));
 }
 
-// Reads the child's stdout up to and including a line that holds what.
-bool WaitForLine(int fd, const std::string& what, std::string* seen) {
-    char c;
-    while (read(fd, &c, 1) == 1) {
-        *seen += c;
-        if (c == '\n' && seen->find(what) != std::string::npos) return true;
-    }
-    return false;
-}
-
 TEST_F(LauncherRun, ASecondCopyIsToldThatTheFirstRuns) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const int err = open(File("first-err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const pid_t first = Spawn({"--windir", File("windows"), "--realtime", "--seconds", "60", "/s"},
-                              pipeFds[1], err);
-    close(pipeFds[1]);
-    close(err);
-    std::string seen;
-    ASSERT_TRUE(WaitForLine(pipeFds[0], "previous", &seen)) << seen;
-    EXPECT_THAT(seen, HasSubstr("previous 0"));
+    test::ChildProcess first(
+        Program({"--windir", File("windows"), "--realtime", "--seconds", "60", "/s"}, "",
+                File("first.txt")));
+    ASSERT_TRUE(first.WaitForOutput("previous")) << first.Output();
+    EXPECT_THAT(first.Output(), HasSubstr("previous 0"));
 
     const Result second = Run({"--seconds", "1", "/c"});
     EXPECT_EQ(second.exitCode, 3);
     EXPECT_THAT(second.out, HasSubstr("previous 1"));
 
     // Asked to close (as a host window's close would), the first copy ends through the program.
-    kill(first, SIGTERM);
-    EXPECT_EQ(ExitCode(first), 7) << TextOf(File("first-err.txt"));
-    close(pipeFds[0]);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.WaitForExit(), 7) << ReadFile(File("first.txt"));
     EXPECT_THAT(Run({"--seconds", "0.1"}).out, HasSubstr("previous 0"));
 }
 
@@ -372,21 +336,15 @@ TEST_F(LauncherRun, CloseSignalsEndTheRunThroughTheProgramAndSIGPIPEDoesNot) {
         {"SIGPIPE then SIGTERM", {SIGPIPE, SIGTERM}},
     };
     for (const auto& c : cases) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const int err = open(File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         // The time limit only bounds a run that a signal failed to end.
-        const pid_t pid = Spawn(
-            {"--windir", File("windows"), "--realtime", "--seconds", "30", "/s"}, pipeFds[1], err);
-        close(pipeFds[1]);
-        close(err);
-        std::string seen;
-        EXPECT_TRUE(WaitForLine(pipeFds[0], "previous", &seen)) << c.name << ": " << seen;
-        for (const int signal : c.signals) kill(pid, signal);
+        test::ChildProcess run(
+            Program({"--windir", File("windows"), "--realtime", "--seconds", "30", "/s"}, "",
+                    File("err.txt")));
+        EXPECT_TRUE(run.WaitForOutput("previous")) << c.name << ": " << run.Output();
+        for (const int signal : c.signals) run.Signal(signal);
         // The program's window closed and its message loop ended with its own exit code.
-        EXPECT_TRUE(WaitForLine(pipeFds[0], "ticks", &seen)) << c.name << ": " << seen;
-        close(pipeFds[0]);
-        EXPECT_EQ(ExitCode(pid), 7) << c.name << "\n" << TextOf(File("err.txt"));
+        EXPECT_TRUE(run.WaitForOutput("ticks")) << c.name << ": " << run.Output();
+        EXPECT_EQ(run.WaitForExit(), 7) << c.name << "\n" << ReadFile(File("err.txt"));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "host/headless/gif_recorder.h"
 
+#include <gif_lib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "host/headless/headless_host.h"
-#include "host_test_files.h"
+#include "tests/support/media_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vok::headless {
 namespace {
@@ -17,11 +19,11 @@ constexpr std::uint32_t kBlack = 0x000000;
 class Recording {
   public:
     explicit Recording(int keepOneIn = 1, int w = 32, int h = 16)
-        : screen_(testing::Filled(w, h, kTeal)) {
+        : screen_(test::Filled(w, h, kTeal)) {
         HeadlessConfig config;
         config.width = w;
         config.height = h;
-        config.desktop = testing::Filled(w, h, kTeal);
+        config.desktop = test::Filled(w, h, kTeal);
         host_ = std::make_unique<HeadlessHost>(std::move(config));
         path_ = folder_.File("run.gif");
         std::string error;
@@ -40,23 +42,23 @@ class Recording {
         }
         host_->Present(screen_.pixels.data(), screen_.width, &r, 1);
     }
-    testing::Gif Finish(DWORD end) {
+    test::Gif Finish(DWORD end) {
         At(end);
         std::string error;
         EXPECT_TRUE(host_->FinishOutputs(&error)) << error;
-        return testing::ReadGif(path_);
+        return test::ReadGif(path_);
     }
     const host::Picture& Screen() const { return screen_; }
-    std::vector<std::uint8_t> Bytes() const { return testing::FileBytes(path_); }
+    std::string Bytes() const { return test::ReadFile(path_); }
 
   private:
-    testing::ScratchFolder folder_;
+    test::ScratchFolder folder_;
     std::string path_;
     host::Picture screen_;
     std::unique_ptr<HeadlessHost> host_;
 };
 
-std::vector<int> Delays(const testing::Gif& gif) {
+std::vector<int> Delays(const test::Gif& gif) {
     std::vector<int> delays;
     for (const auto& f : gif.frames) delays.push_back(f.delay);
     return delays;
@@ -71,7 +73,7 @@ TEST(GifRecording, FramesHoldTheChangedBoxWithTheirTrueDelays) {
     const host::Picture afterSecond = r.Screen();
     r.At(1500);
     r.Paint({20, 10, 21, 11}, kRed);
-    const testing::Gif gif = r.Finish(2000);
+    const test::Gif gif = r.Finish(2000);
 
     EXPECT_EQ(gif.width, 32);
     EXPECT_EQ(gif.height, 16);
@@ -86,7 +88,7 @@ TEST(GifRecording, FramesHoldTheChangedBoxWithTheirTrueDelays) {
         EXPECT_EQ(gif.frames[i].box.right, boxes[i].right) << i;
         EXPECT_EQ(gif.frames[i].box.bottom, boxes[i].bottom) << i;
     }
-    EXPECT_EQ(gif.frames[0].canvas.pixels, testing::Filled(32, 16, kTeal).pixels);
+    EXPECT_EQ(gif.frames[0].canvas.pixels, test::Filled(32, 16, kTeal).pixels);
     EXPECT_EQ(gif.frames[1].canvas.pixels, afterSecond.pixels);
     EXPECT_EQ(gif.frames[2].canvas.pixels, r.Screen().pixels);
 }
@@ -98,7 +100,7 @@ TEST(GifRecording, RoundingOfDelaysDoesNotDrift) {
         r.At(t);
         r.Paint({i, 0, i + 1, 1}, kRed);
     }
-    const testing::Gif gif = r.Finish(t);
+    const test::Gif gif = r.Finish(t);
     ASSERT_EQ(gif.frames.size(), 30u);
     int total = 0;
     for (int d : Delays(gif)) {
@@ -115,7 +117,7 @@ TEST(GifRecording, PresentsThatChangeNothingAddNoFrame) {
     r.Paint({1, 1, 2, 2}, kTeal);  // drawn, but the same colour
     r.At(200);
     r.Paint({1, 1, 2, 2}, kRed);
-    const testing::Gif gif = r.Finish(300);
+    const test::Gif gif = r.Finish(300);
     EXPECT_THAT(Delays(gif), ::testing::ElementsAre(20, 10));
 }
 
@@ -126,7 +128,7 @@ TEST(GifRecording, TimeLapseKeepsOneFrameInNWithTheirTime) {
         if (i == 0) r.Paint({0, 0, 32, 16}, kTeal);
         r.Paint({i, 0, i + 1, 1}, kRed);
     }
-    const testing::Gif gif = r.Finish(1000);
+    const test::Gif gif = r.Finish(1000);
     // Frames 0, 3 and 6 are kept; each stays for the three shown in its place.
     EXPECT_THAT(Delays(gif), ::testing::ElementsAre(30, 30, 40));
     ASSERT_EQ(gif.frames.size(), 3u);
@@ -140,17 +142,17 @@ TEST(GifRecording, VeryLongStillsAreSplitToFitTheDelayField) {
     r.Paint({0, 0, 32, 16}, kTeal);
     r.At(700000);  // 70000 hundredths, more than 16 bits hold
     r.Paint({0, 0, 1, 1}, kRed);
-    const testing::Gif gif = r.Finish(700100);
+    const test::Gif gif = r.Finish(700100);
     EXPECT_THAT(Delays(gif), ::testing::ElementsAre(65535, 4465, 10));
-    EXPECT_EQ(gif.frames[1].canvas.pixels, testing::Filled(32, 16, kTeal).pixels);
+    EXPECT_EQ(gif.frames[1].canvas.pixels, test::Filled(32, 16, kTeal).pixels);
 }
 
 TEST(GifRecording, ARunThatShowsNothingStillGivesOneFrame) {
     Recording r;
-    const testing::Gif gif = r.Finish(500);
+    const test::Gif gif = r.Finish(500);
     ASSERT_EQ(gif.frames.size(), 1u);
     EXPECT_EQ(gif.frames[0].delay, 50);
-    EXPECT_EQ(gif.frames[0].canvas.pixels, testing::Filled(32, 16, kBlack).pixels);
+    EXPECT_EQ(gif.frames[0].canvas.pixels, test::Filled(32, 16, kBlack).pixels);
 }
 
 TEST(GifRecording, TheSameRunGivesTheSameBytes) {
@@ -169,7 +171,7 @@ TEST(GifRecording, TheSameRunGivesTheSameBytes) {
 }
 
 TEST(GifPalette, HoldsTheDesktopsColoursAndMapsToTheNearest) {
-    host::Picture desktop = testing::Filled(16, 16, kTeal);
+    host::Picture desktop = test::Filled(16, 16, kTeal);
     for (int i = 0; i < 200; ++i) desktop.pixels[i] = 0x100000u * (i % 8) + 0x0407u * (i / 8);
     GifPalette palette(desktop);
     for (std::uint32_t c : desktop.pixels) {
@@ -179,7 +181,7 @@ TEST(GifPalette, HoldsTheDesktopsColoursAndMapsToTheNearest) {
     EXPECT_EQ(palette.Colours()[palette.Nearest(0xFEFEFE)], 0xFFFFFFu);
 
     // A picture of many colours: the nearest entry stays close.
-    host::Picture photo = testing::Filled(256, 64, 0);
+    host::Picture photo = test::Filled(256, 64, 0);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 256; ++x)
             photo.pixels[y * 256 + x] = (x << 16) | ((y * 4) << 8) | (255 - x);

@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host_test_files.h"
+#include "tests/support/media_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vok::headless {
 namespace {
@@ -132,7 +133,7 @@ TEST(HeadlessClock, RealTimePacesTheVirtualClockToTheWallClock) {
 
 TEST(HeadlessScreen, PresentCopiesOnlyTheChangedRectangles) {
     HeadlessHost host(Config());
-    const auto frame = testing::Filled(64, 48, 0x123456);
+    const auto frame = test::Filled(64, 48, 0x123456);
     const RECT rects[] = {{2, 3, 5, 4}, {60, 40, 70, 50}};  // the second runs off the screen
     host.Present(frame.pixels.data(), 64, rects, 2);
     const host::Picture& shown = host.Shown();
@@ -149,13 +150,13 @@ TEST(HeadlessScreen, PresentCopiesOnlyTheChangedRectangles) {
 
 TEST(HeadlessScreen, DesktopIsTheGivenPictureFittedOrTheBuiltInOne) {
     HeadlessConfig given = Config();
-    given.desktop = testing::Filled(32, 24, 0xABCDEF);
+    given.desktop = test::Filled(32, 24, 0xABCDEF);
     HeadlessHost withPicture(std::move(given));
     host::Picture p;
     ASSERT_TRUE(withPicture.DesktopPicture(&p));
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 48);
-    EXPECT_EQ(p.pixels, testing::Filled(64, 48, 0xABCDEF).pixels);
+    EXPECT_EQ(p.pixels, test::Filled(64, 48, 0xABCDEF).pixels);
 
     HeadlessHost builtIn(Config());
     ASSERT_TRUE(builtIn.DesktopPicture(&p));
@@ -172,7 +173,7 @@ void CountingSource(std::int16_t* out, int frames, int rate) {
 }
 
 TEST(HeadlessSound, TheSoundFileFollowsTheVirtualClock) {
-    testing::ScratchFolder folder;
+    test::ScratchFolder folder;
     const std::string path = folder.File("run.wav");
     HeadlessConfig config = Config();
     config.audioSource = CountingSource;
@@ -185,7 +186,7 @@ TEST(HeadlessSound, TheSoundFileFollowsTheVirtualClock) {
     host.WaitEvent(3000, &e);
     ASSERT_TRUE(host.FinishOutputs(&error)) << error;
 
-    const testing::Wav wav = testing::ReadWav(path);
+    const test::Wav wav = test::ReadWav(path);
     EXPECT_EQ(wav.riff, "RIFF");
     EXPECT_EQ(wav.wave, "WAVE");
     EXPECT_EQ(wav.fmt, "fmt ");

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "host/headless/keyboard.h"
-#include "host_test_files.h"
 #include "platform/win16_user.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vok::headless {
 namespace {
@@ -187,9 +187,9 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
 }
 
 TEST(InputScript, FileErrorsNameTheFileAndLine) {
-    testing::ScratchFolder folder;
+    test::ScratchFolder folder;
     const std::string path = folder.File("input.txt");
-    testing::WriteText(path, "0 move 1 1\n# fine so far\n1 move 1 1 1\n");
+    test::WriteFile(path, "0 move 1 1\n# fine so far\n1 move 1 1 1\n");
     std::vector<ScriptedEvent> events;
     std::string error;
     EXPECT_FALSE(ReadInputScript(path, 640, 480, &events, &error));

@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "host/headless/picture_fit.h"
-#include "host_test_files.h"
+#include "tests/support/media_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vok::headless {
 namespace {
@@ -99,7 +100,7 @@ TEST(PngFile, ReadsEveryColourTypeAndDepthWithAlphaOverBlack) {
          0xC86432,
          0x643219},
     };
-    testing::ScratchFolder folder;
+    test::ScratchFolder folder;
     for (const FormatCase& c : cases) {
         const std::string path = folder.File("in.png");
         WriteRawPng(path, 2, 1, c.colourType, c.depth, c.rows, c.palette, c.trns);
@@ -114,8 +115,8 @@ TEST(PngFile, ReadsEveryColourTypeAndDepthWithAlphaOverBlack) {
 }
 
 TEST(PngFile, WrittenScreenshotsReadBackExactlyAndAreRepeatable) {
-    testing::ScratchFolder folder;
-    host::Picture p = testing::Filled(7, 5, 0);
+    test::ScratchFolder folder;
+    host::Picture p = test::Filled(7, 5, 0);
     for (std::size_t i = 0; i < p.pixels.size(); ++i) p.pixels[i] = std::uint32_t(i * 0x030507);
     std::string error;
     ASSERT_TRUE(WritePng(folder.File("a.png"), p, &error)) << error;
@@ -125,28 +126,28 @@ TEST(PngFile, WrittenScreenshotsReadBackExactlyAndAreRepeatable) {
     EXPECT_EQ(back.width, 7);
     EXPECT_EQ(back.height, 5);
     EXPECT_EQ(back.pixels, p.pixels);
-    EXPECT_EQ(testing::FileBytes(folder.File("a.png")), testing::FileBytes(folder.File("b.png")));
+    EXPECT_EQ(test::ReadFile(folder.File("a.png")), test::ReadFile(folder.File("b.png")));
 }
 
 TEST(PngFile, ProblemsNameTheFile) {
-    testing::ScratchFolder folder;
+    test::ScratchFolder folder;
     host::Picture p;
     std::string error;
     EXPECT_FALSE(ReadPng(folder.File("none.png"), &p, &error));
     EXPECT_EQ(error, folder.File("none.png") + ": No such file or directory");
 
-    testing::WriteText(folder.File("text.png"), "not a picture");
+    test::WriteFile(folder.File("text.png"), "not a picture");
     EXPECT_FALSE(ReadPng(folder.File("text.png"), &p, &error));
     EXPECT_THAT(error, HasSubstr(folder.File("text.png") + ": not a readable PNG"));
 
     WriteRawPng(folder.File("full.png"), 2, 2, PNG_COLOR_TYPE_GRAY, 8, {{1, 2}, {3, 4}});
-    auto bytes = testing::FileBytes(folder.File("full.png"));
+    std::string bytes = test::ReadFile(folder.File("full.png"));
     bytes.resize(bytes.size() - 20);  // cut into the image data
-    testing::WriteText(folder.File("cut.png"), std::string(bytes.begin(), bytes.end()));
+    test::WriteFile(folder.File("cut.png"), bytes);
     EXPECT_FALSE(ReadPng(folder.File("cut.png"), &p, &error));
     EXPECT_THAT(error, HasSubstr(folder.File("cut.png") + ": "));
 
-    EXPECT_FALSE(WritePng(folder.File("no/such/folder.png"), testing::Filled(1, 1, 0), &error));
+    EXPECT_FALSE(WritePng(folder.File("no/such/folder.png"), test::Filled(1, 1, 0), &error));
     EXPECT_EQ(error, folder.File("no/such/folder.png") + ": No such file or directory");
 }
 

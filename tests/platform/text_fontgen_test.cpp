@@ -1,12 +1,12 @@
 // The font tool: the same fonts give the same tables, and bad font lists are reported.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -15,46 +15,33 @@ namespace fs = std::filesystem;
 const fs::path kTool = fs::path(VOK_BINARY_DIR) / "tools/fontgen/fontgen";
 const fs::path kFonts = fs::path(VOK_SOURCE_DIR) / "platform/fonts";
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vok::test::ReadFile;
 
 class Fontgen : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vok_fontgen_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs the tool; returns its exit code and leaves what it said in `said`.
     int Run(const fs::path& list, const fs::path& output) {
-        const fs::path log = dir / "stderr.txt";
-        const std::string command = kTool.string() + " '" + list.string() + "' '" +
-                                    output.string() + "' 2>'" + log.string() + "'";
-        const int status = std::system(command.c_str());
-        said = Read(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        vok::test::ChildSpec spec;
+        spec.args = {kTool.string(), list.string(), output.string()};
+        spec.errors = (dir / "stderr.txt").string();
+        const int status = vok::test::RunToEnd(spec);
+        said = ReadFile(dir / "stderr.txt");
+        return status;
     }
 
-    fs::path dir;
+    vok::test::ScratchFolder scratch{"vok-fontgen"};
+    const fs::path dir = scratch.path();
     std::string said;
 };
 
 TEST_F(Fontgen, SameFontsGiveTheSameTables) {
     ASSERT_EQ(Run(kFonts / "fonts.txt", dir / "a.cpp"), 0) << said;
     ASSERT_EQ(Run(kFonts / "fonts.txt", dir / "b.cpp"), 0) << said;
-    const std::string first = Read(dir / "a.cpp");
+    const std::string first = ReadFile(dir / "a.cpp");
     EXPECT_GT(first.size(), 10000u);
-    EXPECT_EQ(first, Read(dir / "b.cpp"));
+    EXPECT_EQ(first, ReadFile(dir / "b.cpp"));
     // The tables built into the platform are these.
-    EXPECT_EQ(first, Read(fs::path(VOK_BINARY_DIR) / "platform/fonts/text_glyphs.cpp"));
+    EXPECT_EQ(first, ReadFile(fs::path(VOK_BINARY_DIR) / "platform/fonts/text_glyphs.cpp"));
     EXPECT_EQ(first.find(kFonts.string()), std::string::npos) << "no checkout path in the output";
     EXPECT_FALSE(fs::exists(dir / "a.cpp.tmp"));
 }
