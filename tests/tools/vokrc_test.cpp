@@ -274,7 +274,7 @@ TEST_F(ScriptTest, MistakesAreReportedAtTheirFileAndLine) {
         {"0 DIALOG 0,0,1,1\nBEGIN\nEND\n", 1, "resource number 0 is out of range"},
         {"#define A 1\n#define A 2\n", 2, "A is already defined"},
         {"#define A B\n#define B A\n1 DIALOG A,0,1,1\n", 3, "definition of"},
-        {"#include \"x.h\"\n", 1, "unknown directive #include"},
+        {"#ifndef X\n", 1, "unknown directive #ifndef"},
         {"1 DIALOG 0,0,1,1\nBEGIN\n LTEXT \"a\", 1, 0,0,1,1\n", 1, "dialog is not closed with END"},
         {"STRINGTABLE\nBEGIN\n1, \"a\"\n", 1, "STRINGTABLE is not closed with END"},
         {"1 DIALOG 0,0,1,1 @\n", 1, "unexpected character '@'"},
@@ -286,6 +286,68 @@ TEST_F(ScriptTest, MistakesAreReportedAtTheirFileAndLine) {
     for (const Case& c : cases) {
         const std::string expected =
             (dir / "test.rc").string() + ":" + std::to_string(c.line) + ": ";
+        const std::string got = Error(c.script);
+        EXPECT_EQ(got.rfind(expected, 0), 0u) << c.script << "\ngot: " << got;
+        EXPECT_NE(got.find(c.message), std::string::npos) << c.script << "\ngot: " << got;
+    }
+}
+
+// The program's ids header is read by both the C++ compiler and vokrc: its definitions count in
+// the script, headers are found beside the file that includes them, a header with #pragma once
+// is read once, and each header is an input of the image (so editing it remakes the image).
+TEST_F(ScriptTest, IncludedHeadersDefineNamesForTheScript) {
+    Write("ids.h", "#pragma once\n// Ids\n#define IDD_MAIN 300\n#include \"sub/more.h\"\n");
+    Write("sub/more.h", "#pragma once\n#include \"deeper.h\"\n#define IDC_NAME (IDS_HELLO + 1)\n");
+    Write("sub/deeper.h", "/* found beside more.h */\n#define IDS_HELLO 7\n");
+    const HINSTANCE module = Compile(
+        "#include \"ids.h\"\n#include \"sub/../ids.h\"\n"
+        "STRINGTABLE\nBEGIN\n IDS_HELLO, \"hello\"\nEND\n"
+        "IDD_MAIN DIALOG 0, 0, 10, 10\nBEGIN\n"
+        " LTEXT \"n\", IDC_NAME, 0, 0, 1, 1\n DEFPUSHBUTTON \"ok\", IDOK, 0, 0, 1, 1\n"
+        " PUSHBUTTON \"cancel\", IDCANCEL, 0, 0, 1, 1\nEND\n");
+    ASSERT_TRUE(module);
+    char text[16];
+    EXPECT_EQ(LoadString(module, 7, text, sizeof text), 5);
+    EXPECT_STREQ(text, "hello");
+    const DialogTemplate d = Dialog(module, MAKEINTRESOURCE(300));
+    ASSERT_EQ(d.controls.size(), 3u);
+    EXPECT_EQ(d.controls[0].id, 8);
+    EXPECT_EQ(d.controls[1].id, IDOK);
+    EXPECT_EQ(d.controls[2].id, IDCANCEL);
+
+    std::vector<std::string> headers;
+    for (const std::string& input : compiled.inputs) {
+        if (input.size() > 2 && input.substr(input.size() - 2) == ".h") headers.push_back(input);
+    }
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{(dir / "ids.h").string(), (dir / "sub/more.h").string(),
+                                        (dir / "sub/deeper.h").string()}));
+}
+
+TEST_F(ScriptTest, MistakesInIncludesAreReportedAtTheirFileAndLine) {
+    Write("resource.h", "#define A 1\nA DIALOG 0,0,1,1\n");
+    Write("twice.h", "\n#define B 1\n");
+    Write("self.h", "#include \"self.h\"\n");
+    Write("unknown.h", "#pragma once\n\n#ifdef X\n");
+    struct Case {
+        const char* script;
+        const char* file;  // where the mistake is
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"#include \"resource.h\"\n", "resource.h", 2,
+         "an included file holds only #define, #include and #pragma once"},
+        {"#include \"twice.h\"\n#include \"twice.h\"\n", "twice.h", 2, "B is already defined"},
+        {"#include \"self.h\"\n", "self.h", 1, "#include nests too deep"},
+        {"#include \"unknown.h\"\n", "unknown.h", 3, "unknown directive #ifdef"},
+        {"\n#include \"missing.h\"\n", "test.rc", 2, "cannot read"},
+        {"#include ids\n", "test.rc", 1, "#include needs a file name in quotes"},
+        {"#include\n", "test.rc", 1, "#include needs a file name in quotes"},
+        {"#pragma pack\n", "test.rc", 1, "unknown #pragma"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = (dir / c.file).string() + ":" + std::to_string(c.line) + ": ";
         const std::string got = Error(c.script);
         EXPECT_EQ(got.rfind(expected, 0), 0u) << c.script << "\ngot: " << got;
         EXPECT_NE(got.find(c.message), std::string::npos) << c.script << "\ngot: " << got;

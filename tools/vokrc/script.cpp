@@ -1,5 +1,5 @@
-// The script language: #define, STRINGTABLE, DIALOG with its controls, BITMAP, ICON and
-// resources of other types taken from files as they are. Named resources are also numbered,
+// The script language: #define, #include, STRINGTABLE, DIALOG with its controls, BITMAP, ICON
+// and resources of other types taken from files as they are. Named resources are also numbered,
 // 1, 2, ... within their type in script order, skipping numbers the script gives itself, as the
 // platform's name table does.
 #include "tools/vokrc/script.h"
@@ -23,6 +23,7 @@ using vok::kernel::DialogTemplate;
 using vok::kernel::ResourceEntry;
 
 constexpr int kMaxExpansionDepth = 16;
+constexpr int kMaxIncludeDepth = 16;
 constexpr std::uint32_t kChildStyle = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t kDefaultDialogStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
@@ -163,18 +164,61 @@ class Parser {
 
     // ---- directives
 
-    void DirectiveAt() {
-        const Token directive = tokens_[pos_++];
-        if (directive.text != "define")
-            Fail(directive.line, "unknown directive #" + directive.text);
-        const Token name = tokens_[pos_];
-        if (name.kind != Token::Kind::Name) Fail(directive.line, "#define needs a name");
-        ++pos_;
-        std::vector<Token> value;
-        while (tokens_[pos_].kind != Token::Kind::EndOfLine) value.push_back(tokens_[pos_++]);
-        ++pos_;
-        if (defines_.count(name.text)) Fail(directive.line, name.text + " is already defined");
-        defines_[name.text] = std::move(value);
+    void DirectiveAt() { pos_ = Directive(tokens_, pos_, file_, 0); }
+
+    // Carries out the directive at tokens[at], a line of file; gives the position after it.
+    std::size_t Directive(const std::vector<Token>& tokens, std::size_t at, const std::string& file,
+                          int depth) {
+        const Token directive = tokens[at++];
+        std::vector<Token> words;
+        while (tokens[at].kind != Token::Kind::EndOfLine) words.push_back(tokens[at++]);
+        ++at;
+        const int line = directive.line;
+        if (directive.text == "define") {
+            if (words.empty() || words[0].kind != Token::Kind::Name)
+                throw ScriptError(file, line, "#define needs a name");
+            const std::string name = words[0].text;
+            if (defines_.count(name)) throw ScriptError(file, line, name + " is already defined");
+            defines_[name].assign(words.begin() + 1, words.end());
+        } else if (directive.text == "include") {
+            if (words.size() != 1 || words[0].kind != Token::Kind::String)
+                throw ScriptError(file, line, "#include needs a file name in quotes");
+            Include(words[0].text, file, line, depth);
+        } else if (directive.text == "pragma") {
+            if (words.size() != 1 || words[0].kind != Token::Kind::Name || words[0].text != "once")
+                throw ScriptError(file, line, "unknown #pragma (only #pragma once is known)");
+            once_.insert(SameFileKey(file));
+        } else {
+            throw ScriptError(file, line, "unknown directive #" + directive.text);
+        }
+        return at;
+    }
+
+    // A header shared with the program's code: its #define lines (and those of the headers it
+    // includes) count for the rest of the script. It holds nothing but directives, so that it
+    // stays a header the C++ compiler reads too. Its name is relative to the including file.
+    void Include(const std::string& name, const std::string& from, int line, int depth) {
+        if (depth >= kMaxIncludeDepth)
+            throw ScriptError(from, line,
+                              "#include nests too deep (do headers include each other?)");
+        std::filesystem::path p(name);
+        if (p.is_relative()) p = std::filesystem::path(from).parent_path() / p;
+        const std::string path = p.string();
+        if (once_.count(SameFileKey(path))) return;
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(path, from, line);
+        inputs_.push_back(path);
+        const std::vector<Token> tokens = Tokenize(std::string(bytes.begin(), bytes.end()), path);
+        for (std::size_t at = 0; tokens[at].kind != Token::Kind::End;) {
+            if (tokens[at].kind != Token::Kind::Directive)
+                throw ScriptError(path, tokens[at].line,
+                                  "an included file holds only #define, #include and #pragma once");
+            at = Directive(tokens, at, path, depth + 1);
+        }
+    }
+    // One file under each of its names ("a/../ids.h" and "ids.h"), for #pragma once.
+    static std::string SameFileKey(const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::weakly_canonical(path, ignored).string();
     }
 
     // ---- expressions
@@ -472,6 +516,7 @@ class Parser {
     std::string file_;
     std::filesystem::path folder_;
     std::map<std::string, std::vector<Token>> defines_;
+    std::set<std::string> once_;  // files with #pragma once, by SameFileKey
     std::vector<Stated> stated_;
     std::vector<std::string> inputs_;
 };

@@ -68,6 +68,9 @@ const std::map<std::string, std::uint32_t>& Table() {
         VOKRC_STYLE(ES_PASSWORD),
         VOKRC_STYLE(ES_AUTOVSCROLL),
         VOKRC_STYLE(ES_AUTOHSCROLL),
+        // The platform's ids of the OK and Cancel buttons, which end a dialog with them.
+        VOKRC_STYLE(IDOK),
+        VOKRC_STYLE(IDCANCEL),
     };
     return table;
 }

@@ -1,4 +1,5 @@
-// Names of the window, dialog, button, edit and static style constants a script may use.
+// Names of the window, dialog, button, edit and static style constants a script may use, and of
+// the OK and Cancel buttons' ids.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,7 @@
 
 namespace vokrc {
 
-// False when name is not a style constant.
+// False when name is none of those constants.
 bool StyleConstant(const std::string& name, std::uint32_t* value);
 
 }  // namespace vokrc
