@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,18 +10,12 @@
 
 #include "platform/profile.h"
 #include "platform/win16_kernel.h"
+#include "tests/support/scratch_folder.h"
 
 class ProfileFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/vok-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        folder = root + "/windir";
-        vok::profile::SetSettingsFolder(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void SetUp() override { vok::profile::SetSettingsFolder(folder); }
+    void TearDown() override { vok::profile::SetSettingsFolder(""); }
 
     std::string PathOf(const std::string& name) const { return folder + "/" + name; }
 
@@ -52,6 +45,7 @@ class ProfileFolder : public ::testing::Test {
         return WritePrivateProfileString(section, key, value, file);
     }
 
-    std::string root;
-    std::string folder;
+    vok::test::ScratchFolder scratch{"vok-profile"};
+    const std::string root = scratch.path();
+    const std::string folder = root + "/windir";  // made by the first write or Put
 };

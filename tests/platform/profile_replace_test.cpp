@@ -3,13 +3,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/faults.h"
 #include "tests/platform/profile_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -21,12 +23,6 @@ std::set<std::string> Entries(const std::string& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-int ExitCodeOf(pid_t child) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST_F(ProfileReplace, ReaderOfTheOldFileKeepsItWhole) {
@@ -44,17 +40,15 @@ TEST_F(ProfileReplace, ReaderOfTheOldFileKeepsItWhole) {
 TEST_F(ProfileReplace, WriteFailingMidwayLeavesTheOldFileAndNoLeftovers) {
     const std::string old = "[s]\r\nk=1\r\n";
     Put("control.ini", old);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    vok::test::ChildProcess child([] {
         // The disk fills up after 64 bytes of the new file.
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64, 64};
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::string big(4096, 'x');
-        _exit(Set("s", "big", big.c_str()) == FALSE ? 0 : 1);
-    }
-    EXPECT_EQ(ExitCodeOf(child), 0) << "the write must report its failure";
+        return Set("s", "big", big.c_str()) == FALSE ? 0 : 1;
+    });
+    EXPECT_EQ(child.WaitForExit(), 0) << "the write must report its failure";
     EXPECT_EQ(Bytes(), old);
     EXPECT_EQ(Entries(folder), (std::set<std::string>{"control.ini", ".vok-settings.lock"}));
 }
@@ -73,26 +67,25 @@ TEST_F(ProfileReplace, ConcurrentWritersKeepAllTheirKeys) {
     constexpr int kKeys = 200;
     int start[2];
     ASSERT_EQ(pipe(start), 0);
-    pid_t children[2];
+    std::vector<std::unique_ptr<vok::test::ChildProcess>> children;
     for (int p = 0; p < 2; ++p) {
-        children[p] = fork();
-        ASSERT_GE(children[p], 0);
-        if (children[p] == 0) {
+        children.push_back(std::make_unique<vok::test::ChildProcess>([&start, p] {
             close(start[1]);
             char c;
             while (read(start[0], &c, 1) > 0) {
             }  // both begin when the parent closes the pipe
             for (int k = 0; k < kKeys; ++k) {
                 const std::string key = "p" + std::to_string(p) + "_" + std::to_string(k);
-                if (Set(p == 0 ? "s" : "t", key.c_str(), key.c_str()) != TRUE) _exit(1);
+                if (Set(p == 0 ? "s" : "t", key.c_str(), key.c_str()) != TRUE) return 1;
             }
-            _exit(0);
-        }
+            return 0;
+        }));
+        ASSERT_TRUE(children.back()->Started());
     }
     close(start[0]);
     close(start[1]);
-    EXPECT_EQ(ExitCodeOf(children[0]), 0);
-    EXPECT_EQ(ExitCodeOf(children[1]), 0);
+    EXPECT_EQ(children[0]->WaitForExit(), 0);
+    EXPECT_EQ(children[1]->WaitForExit(), 0);
 
     int missing = 0;
     for (int p = 0; p < 2; ++p) {

@@ -1,9 +1,11 @@
 // Writing settings files: what changes in the file and what must stay byte for byte, values
 // that come back exactly as written, and writes that must be refused.
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/platform/profile_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -147,12 +149,59 @@ TEST_F(ProfileWrite, WhereNoFileCanBeWrittenTheWriteFailsAndChangesNothing) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
 }
 
+struct ModeCase {
+    unsigned mode;
+    bool written;
+};
+
+// A file its user may not write stays as it is and the write reports the failure, although the
+// folder would let the file be replaced. Run by an ordinary user: this process, or as root
+// (where CI runs) a child that has become the unprivileged user nobody, who owns the folder
+// and the file.
 TEST_F(ProfileWrite, ReadOnlyFileIsLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    Put("control.ini", "[s]\nk=1\n");
-    chmod(PathOf("control.ini").c_str(), 0444);
-    EXPECT_EQ(Set("s", "k", "2"), FALSE);
-    EXPECT_EQ(Bytes(), "[s]\nk=1\n");
+    constexpr uid_t kNobody = 65534;
+    const bool asRoot = geteuid() == 0;
+    const ModeCase cases[] = {
+        {0444, false},
+        {0464, false},  // others may write it, its owner may not
+        {0644, true},
+    };
+    Put("control.ini", "");
+    if (asRoot) {
+        ASSERT_EQ(chmod(root.c_str(), 0711), 0);
+        ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+    }
+    for (const ModeCase& c : cases) {
+        std::filesystem::remove(PathOf("control.ini"));
+        Put("control.ini", "[s]\nk=1\n");
+        if (asRoot) {
+            ASSERT_EQ(chown(PathOf("control.ini").c_str(), kNobody, kNobody), 0);
+        }
+        ASSERT_EQ(chmod(PathOf("control.ini").c_str(), c.mode), 0);
+        vok::test::ChildProcess writer([asRoot] {
+            if (asRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
+                           setuid(kNobody) != 0 || geteuid() == 0)) {
+                return 2;
+            }
+            return Set("s", "k", "2") == TRUE ? 1 : 0;
+        });
+        EXPECT_EQ(writer.WaitForExit(), c.written ? 1 : 0) << std::oct << c.mode;
+        EXPECT_EQ(Bytes(), c.written ? "[s]\nk=2\n" : "[s]\nk=1\n") << std::oct << c.mode;
+    }
+}
+
+// Without any write permission bit a file is meant to stay as it is: also for a user, such as
+// root, whom the system would let write it.
+TEST_F(ProfileWrite, FileWithoutWriteBitsIsLeftAloneWhoeverWrites) {
+    const ModeCase cases[] = {{0444, false}, {0400, false}, {0000, false}, {0600, true}};
+    for (const ModeCase& c : cases) {
+        std::filesystem::remove(PathOf("control.ini"));
+        Put("control.ini", "[s]\nk=1\n");
+        ASSERT_EQ(chmod(PathOf("control.ini").c_str(), c.mode), 0);
+        EXPECT_EQ(Set("s", "k", "2"), c.written ? TRUE : FALSE) << std::oct << c.mode;
+        chmod(PathOf("control.ini").c_str(), 0600);  // readable again to see it
+        EXPECT_EQ(Bytes(), c.written ? "[s]\nk=2\n" : "[s]\nk=1\n") << std::oct << c.mode;
+    }
 }
 
 TEST_F(ProfileWrite, ModeOfTheFileIsKept) {

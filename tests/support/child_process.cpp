@@ -75,6 +75,14 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
+ChildProcess::ChildProcess(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    if (pid < 0) return;
+    pid_ = pid;
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+}
+
 ChildProcess::~ChildProcess() {
     if (Running()) {
         kill(pid_, SIGKILL);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class ChildProcess {
   public:
     // Starts the program; Started() tells whether it could be.
     explicit ChildProcess(const ChildSpec& spec);
+    // Runs body in a forked copy of this process, which ends with body's result: for what has
+    // to happen in another process (under other limits, as another user, beside a writer of
+    // this one). Its failed expectations do not count in this process; it tells by its result.
+    explicit ChildProcess(const std::function<int()>& body);
     // Kills (SIGKILL) a child still running and reaps it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -72,6 +72,8 @@ bool FindWritableTarget(const std::string& path, std::string* target, Permission
     struct stat st;
     if (stat(target->c_str(), &st) != 0) return false;
     permissions->bits = st.st_mode & 07777;
+    // No write bit at all means read-only, also for root, whom access() lets write anything.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
     return faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) == 0;
 }
 
