@@ -1,28 +1,28 @@
 #include "app/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vok::app {
 namespace {
 
 class PreviousInstance : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vok-run-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());  // mode 0700, as a runtime folder is
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1); }
 
-    std::string folder_;
+    test::ScratchFolder scratch_{"vok-run"};  // mode 0700, as a runtime folder is
+    const std::string folder_ = scratch_.path();
 };
 
 // Another copy of the launcher, as far as the lock goes: a child process that takes the lock,
@@ -33,8 +33,7 @@ class Copy {
         int up[2], down[2];
         EXPECT_EQ(pipe(up), 0);
         EXPECT_EQ(pipe(down), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
+        child_ = std::make_unique<test::ChildProcess>([&] {
             // Only its own pipe ends: an inherited end of another copy's pipe would keep that
             // copy from ever seeing its end.
             for (int fd = 3; fd < 1024; ++fd) {
@@ -43,16 +42,18 @@ class Copy {
             std::string warning;
             const InstanceLock lock = InstanceLock::Acquire(&warning);
             const char seen = !warning.empty() ? '?' : lock.OtherCopyRuns() ? '1' : '0';
-            if (write(up[1], &seen, 1) != 1) _exit(3);
+            if (write(up[1], &seen, 1) != 1) return 3;
             char ignored;
             while (read(down[0], &ignored, 1) > 0) {
             }
-            _exit(0);
-        }
+            return 0;
+        });
         close(up[1]);
         close(down[0]);
         release_ = down[1];
         char seen = 0;
+        pollfd told{up[0], POLLIN, 0};
+        EXPECT_EQ(poll(&told, 1, 30000), 1) << "the copy did not tell what it saw";
         EXPECT_EQ(read(up[0], &seen, 1), 1);
         close(up[0]);
         EXPECT_NE(seen, '?');
@@ -62,16 +63,14 @@ class Copy {
 
     bool SawOther() const { return sawOther_; }
     void End() {
-        if (pid_ <= 0) return;
+        if (release_ < 0) return;
         close(release_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        pid_ = -1;
+        release_ = -1;
+        EXPECT_EQ(child_->WaitForExit(), 0);
     }
 
   private:
-    pid_t pid_ = -1;
+    std::unique_ptr<test::ChildProcess> child_;
     int release_ = -1;
     bool sawOther_ = false;
 };
@@ -102,6 +101,7 @@ TEST_F(PreviousInstance, TheLauncherProcessAndAChildSeeEachOther) {
 
 TEST_F(PreviousInstance, OnlyAFolderOfTheUsersOwnClosedToOthersIsUsed) {
     const std::string fallback = "/tmp/vok-" + std::to_string(getuid());
+    const bool fallbackWasThere = access(fallback.c_str(), F_OK) == 0;
     const std::string open = folder_ + "/open";
     const std::string link = folder_ + "/link";
     const std::string file = folder_ + "/file";
@@ -130,6 +130,7 @@ TEST_F(PreviousInstance, OnlyAFolderOfTheUsersOwnClosedToOthersIsUsed) {
     ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    if (!fallbackWasThere) rmdir(fallback.c_str());  // only if nothing else put a lock in it
 }
 
 }  // namespace

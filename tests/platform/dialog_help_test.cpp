@@ -8,6 +8,7 @@
 #include "platform/dialog/help_file.h"
 #include "platform/profile.h"
 #include "tests/platform/dialog_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vok::test {
 namespace {
@@ -19,21 +20,15 @@ class Help : public DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("vok_help_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
         profile::SetSettingsFolder(folder.string());
     }
     void TearDown() override {
         DialogTest::TearDown();
         profile::SetSettingsFolder("");
-        std::filesystem::remove_all(folder);
     }
-    void WriteFile(const char* name, const std::string& text) {
-        std::ofstream(folder / name) << text;
-    }
-    std::filesystem::path folder;
+    void WriteFile(const char* name, const std::string& text) { scratch.Write(name, text); }
+    ScratchFolder scratch{"vok-help"};
+    const std::filesystem::path folder = scratch.path();
 };
 
 TEST_F(Help, TheBuiltInControlHelpShowsThePasswordTopic) {

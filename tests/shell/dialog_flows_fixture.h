@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include "settings/settings_store.h"
 #include "shell/program.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/scratch_folder.h"
 
 namespace flows {
 
@@ -78,10 +78,6 @@ class DialogFlows : public ::testing::Test {
   protected:
     void SetUp() override {
         vok::faults::Clear();
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/vok-flows-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         vok::profile::SetSettingsFolder(folder_);
         ASSERT_TRUE(vok::platform::Start(&host));
         const auto image = vok::resources::Image();
@@ -99,7 +95,6 @@ class DialogFlows : public ::testing::Test {
         vok::platform::Stop();
         if (instance) vok::kernel::UnregisterModule(instance);
         vok::profile::SetSettingsFolder("");
-        std::filesystem::remove_all(folder_);
     }
 
     // The state the program's dialogs rely on when the entry has not run: the instance and
@@ -111,16 +106,14 @@ class DialogFlows : public ::testing::Test {
     }
 
     // ---- the settings file
-    void PutSettings(const std::string& bytes) const {
-        std::ofstream(folder_ + "/control.ini", std::ios::binary) << bytes;
-    }
+    void PutSettings(const std::string& bytes) const { scratch_.Write("control.ini", bytes); }
     std::string Settings() const {
         std::ifstream in(folder_ + "/control.ini", std::ios::binary);
         if (!in) return "<missing>";
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void PutFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
+        scratch_.Write(name, bytes);
     }
 
     // ---- input, `at` milliseconds from now
@@ -210,7 +203,8 @@ class DialogFlows : public ::testing::Test {
     }
 
     inline static DialogFlows* current_ = nullptr;
-    std::string folder_;
+    vok::test::ScratchFolder scratch_{"vok-flows"};
+    const std::string folder_ = scratch_.path();
     UINT watchdog_ = 0;
     DWORD giveUpAt_ = 0xFFFFFFFFu;
 };
