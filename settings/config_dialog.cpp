@@ -1,17 +1,11 @@
 #include "settings/config_dialog.h"
 
+#include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 #include "shell/change_password.h"
 #include "shell/program.h"
 
 namespace {
-
-constexpr int ProtectedBox = 201;
-constexpr int SetPasswordButton = 202;
-constexpr int FullSound = 101;
-constexpr int LimitedSound = 102;
-constexpr int NoSound = 103;
-constexpr int AboutButton = 3;
 
 HWND OkButton;
 HWND SetPasswordHandle;
@@ -28,16 +22,16 @@ void RunNested(HWND dialog, LPCSTR resource, DLGPROC procedure) {
 }  // namespace
 
 void ShowSoundChoice(HWND dialog) {
-    int id = NoSound;
-    if (SoundLevel == 1) id = FullSound;
-    if (SoundLevel == 2) id = LimitedSound;
-    CheckRadioButton(dialog, FullSound, NoSound, id);
+    int id = IDC_NO_SOUND;
+    if (SoundLevel == 1) id = IDC_FULL_SOUND;
+    if (SoundLevel == 2) id = IDC_LIMITED_SOUND;
+    CheckRadioButton(dialog, IDC_FULL_SOUND, IDC_NO_SOUND, id);
 }
 
 void TakeSoundChoice(HWND dialog) {
-    if (IsDlgButtonChecked(dialog, FullSound)) {
+    if (IsDlgButtonChecked(dialog, IDC_FULL_SOUND)) {
         SoundLevel = 1;
-    } else if (IsDlgButtonChecked(dialog, LimitedSound)) {
+    } else if (IsDlgButtonChecked(dialog, IDC_LIMITED_SOUND)) {
         SoundLevel = 2;
     } else {
         SoundLevel = 3;
@@ -48,9 +42,9 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
     if (message == WM_INITDIALOG) {
         LoadProgramStrings();
         ReadSettings();
-        SendDlgItemMessage(dialog, ProtectedBox, BM_SETCHECK, static_cast<WPARAM>(ProtectionFlag),
+        SendDlgItemMessage(dialog, IDC_PROTECTED, BM_SETCHECK, static_cast<WPARAM>(ProtectionFlag),
                            0);
-        SetPasswordHandle = GetDlgItem(dialog, SetPasswordButton);
+        SetPasswordHandle = GetDlgItem(dialog, IDC_SET_PASSWORD);
         EnableWindow(SetPasswordHandle, ProtectionFlag);
         OkButton = GetDlgItem(dialog, IDOK);
         ShowSoundChoice(dialog);
@@ -60,7 +54,7 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (wParam) {
         case IDOK:
             TakeSoundChoice(dialog);
-            ProtectionFlag = static_cast<std::int16_t>(IsDlgButtonChecked(dialog, ProtectedBox));
+            ProtectionFlag = static_cast<std::int16_t>(IsDlgButtonChecked(dialog, IDC_PROTECTED));
             WriteSettingInt(ProtectionKey, static_cast<UINT>(ProtectionFlag));
             WriteSound();
             EndDialog(dialog, 1);
@@ -68,16 +62,16 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case IDCANCEL:
             EndDialog(dialog, 0);
             return TRUE;
-        case AboutButton:
-            RunNested(dialog, "About", AboutDialogProc);
+        case IDC_ABOUT:
+            RunNested(dialog, IDD_ABOUT, AboutDialogProc);
             return FALSE;
-        case ProtectedBox:
+        case IDC_PROTECTED:
             ProtectionFlag = static_cast<std::int16_t>(ProtectionFlag ^ 1);
-            CheckDlgButton(dialog, ProtectedBox, static_cast<UINT>(ProtectionFlag));
+            CheckDlgButton(dialog, IDC_PROTECTED, static_cast<UINT>(ProtectionFlag));
             EnableWindow(SetPasswordHandle, ProtectionFlag);
             return FALSE;
-        case SetPasswordButton:
-            RunNested(dialog, MAKEINTRESOURCE(2000), DLGCHANGEPASSWORD);
+        case IDC_SET_PASSWORD:
+            RunNested(dialog, MAKEINTRESOURCE(IDD_CHANGE_PASSWORD), DLGCHANGEPASSWORD);
             return FALSE;
         default:
             return FALSE;

@@ -2,6 +2,7 @@
 // is cached but ProtectionFlag and SoundLevel: every read and write goes to the file.
 #include "settings/settings_store.h"
 
+#include "resources/resource_ids.h"
 #include "shell/program.h"
 
 char ProtectionKey[22];
@@ -26,23 +27,23 @@ struct ProgramString {
     int size;
 };
 
-// In the order they are loaded; 1007 is the entry's.
+// In the order they are loaded; IDS_SECTION_NAME is the entry's.
 const ProgramString ProgramStrings[] = {
-    {1000, ProtectionKey, sizeof ProtectionKey},
-    {1001, SettingsFileName, sizeof SettingsFileName},
-    {1002, PasswordSection, sizeof PasswordSection},
-    {1003, PasswordKey, sizeof PasswordKey},
-    {1004, PasswordMismatchMessage, sizeof PasswordMismatchMessage},
-    {1005, ChangePasswordCaption, sizeof ChangePasswordCaption},
-    {1006, WrongOldPasswordMessage, sizeof WrongOldPasswordMessage},
-    {1009, HelpFileName, sizeof HelpFileName},
-    {1008, HelpFailedMessage, sizeof HelpFailedMessage},
+    {IDS_PROTECTION_KEY, ProtectionKey, sizeof ProtectionKey},
+    {IDS_SETTINGS_FILE, SettingsFileName, sizeof SettingsFileName},
+    {IDS_PASSWORD_SECTION, PasswordSection, sizeof PasswordSection},
+    {IDS_PASSWORD_KEY, PasswordKey, sizeof PasswordKey},
+    {IDS_PASSWORD_MISMATCH, PasswordMismatchMessage, sizeof PasswordMismatchMessage},
+    {IDS_CHANGE_PASSWORD_CAPTION, ChangePasswordCaption, sizeof ChangePasswordCaption},
+    {IDS_WRONG_OLD_PASSWORD, WrongOldPasswordMessage, sizeof WrongOldPasswordMessage},
+    {IDS_HELP_FILE, HelpFileName, sizeof HelpFileName},
+    {IDS_HELP_FAILED, HelpFailedMessage, sizeof HelpFailedMessage},
 };
 
 }  // namespace
 
 void LoadSectionName() {
-    LoadString(ProgramInstance, 1007, SectionName, sizeof SectionName);
+    LoadString(ProgramInstance, IDS_SECTION_NAME, SectionName, sizeof SectionName);
 }
 
 void LoadProgramStrings() {

@@ -5,7 +5,7 @@
 
 #include "platform/win16.h"
 
-// Loads string 1007 into SectionName, from the program's instance.
+// Loads IDS_SECTION_NAME into SectionName, from the program's instance.
 void LoadSectionName();
 // Loads every other string of the table into its buffer.
 void LoadProgramStrings();

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "resources/resource_ids.h"
 #include "shell/password_encoding.h"
 #include "shell/program.h"
 
@@ -10,13 +11,6 @@ std::int16_t HelpStarted = 0;
 
 namespace {
 
-constexpr int OldLabel = 100;
-constexpr int NewLabel = 101;
-constexpr int RetypeLabel = 102;
-constexpr int OldField = 104;
-constexpr int NewField = 105;
-constexpr int RetypeField = 106;
-constexpr int HelpButton = 109;
 constexpr DWORD PasswordHelpContext = 9000;
 
 struct Controls {
@@ -39,10 +33,10 @@ void QuitHelpIfStarted(HWND dialog) {
 }
 
 BOOL InitDialog(HWND dialog) {
-    controls = {GetDlgItem(dialog, OldField),    GetDlgItem(dialog, NewField),
-                GetDlgItem(dialog, RetypeField), GetDlgItem(dialog, IDOK),
-                GetDlgItem(dialog, OldLabel),    GetDlgItem(dialog, NewLabel),
-                GetDlgItem(dialog, RetypeLabel)};
+    controls = {GetDlgItem(dialog, IDC_OLD_PASSWORD),    GetDlgItem(dialog, IDC_NEW_PASSWORD),
+                GetDlgItem(dialog, IDC_RETYPE_PASSWORD), GetDlgItem(dialog, IDOK),
+                GetDlgItem(dialog, IDC_OLD_LABEL),       GetDlgItem(dialog, IDC_NEW_LABEL),
+                GetDlgItem(dialog, IDC_RETYPE_LABEL)};
     for (HWND field : {controls.oldField, controls.newField, controls.retypeField}) {
         PostMessage(field, EM_LIMITTEXT, 20, 0);
     }
@@ -63,13 +57,13 @@ BOOL InitDialog(HWND dialog) {
 
 void OldFieldChanged(HWND dialog) {
     char text[21];
-    GetDlgItemText(dialog, OldField, text, sizeof text);
+    GetDlgItemText(dialog, IDC_OLD_PASSWORD, text, sizeof text);
     EnableNewFields(text[0] != '\0');
 }
 
 void NewFieldChanged(HWND dialog) {
     char text[21];
-    GetDlgItemText(dialog, NewField, text, sizeof text);
+    GetDlgItemText(dialog, IDC_NEW_PASSWORD, text, sizeof text);
     const bool filled = text[0] != '\0';
     if (!SetMode()) {
         EnableWindow(controls.ok, TRUE);
@@ -83,23 +77,23 @@ BOOL Ok(HWND dialog) {
     char oldText[21];
     char newText[21];
     char retypeText[21];
-    GetDlgItemText(dialog, OldField, oldText, sizeof oldText);
+    GetDlgItemText(dialog, IDC_OLD_PASSWORD, oldText, sizeof oldText);
     EncodePassword(oldText);
-    GetDlgItemText(dialog, NewField, newText, sizeof newText);
-    GetDlgItemText(dialog, RetypeField, retypeText, sizeof retypeText);
+    GetDlgItemText(dialog, IDC_NEW_PASSWORD, newText, sizeof newText);
+    GetDlgItemText(dialog, IDC_RETYPE_PASSWORD, retypeText, sizeof retypeText);
 
     if (!SetMode() && lstrcmpi(oldText, StoredPassword) != 0) {
         MessageBox(dialog, WrongOldPasswordMessage, ChangePasswordCaption, MB_ICONHAND);
-        SetDlgItemText(dialog, NewField, "");
-        SetDlgItemText(dialog, RetypeField, "");
-        SetDlgItemText(dialog, OldField, "");
+        SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
+        SetDlgItemText(dialog, IDC_RETYPE_PASSWORD, "");
+        SetDlgItemText(dialog, IDC_OLD_PASSWORD, "");
         SetFocus(controls.oldField);
         return FALSE;
     }
     if (lstrcmpi(newText, retypeText) != 0) {
         MessageBox(dialog, PasswordMismatchMessage, ChangePasswordCaption, MB_ICONHAND);
-        SetDlgItemText(dialog, NewField, "");
-        SetDlgItemText(dialog, RetypeField, "");
+        SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
+        SetDlgItemText(dialog, IDC_RETYPE_PASSWORD, "");
         SetFocus(controls.newField);
         return FALSE;
     }
@@ -126,10 +120,10 @@ BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam
     }
     if (message != WM_COMMAND) return FALSE;
     switch (wParam) {
-        case OldField:
+        case IDC_OLD_PASSWORD:
             OldFieldChanged(dialog);
             break;
-        case NewField:
+        case IDC_NEW_PASSWORD:
             NewFieldChanged(dialog);
             break;
         case IDOK:
@@ -138,7 +132,7 @@ BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam
             EndDialog(dialog, 0);
             QuitHelpIfStarted(dialog);
             break;
-        case HelpButton:
+        case IDC_HELP_BUTTON:
             Help(dialog);
             break;
         default:

@@ -2,6 +2,7 @@
 // the saver or the configuration dialog, and undoes its set-up before it returns.
 #include "shell/entry.h"
 
+#include "resources/resource_ids.h"
 #include "scene/scene_window.h"
 #include "settings/config_dialog.h"
 #include "shell/help_hook.h"
@@ -28,7 +29,7 @@ int CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
     cls.cbClsExtra = 0;
     cls.cbWndExtra = 0;
     cls.hInstance = instance;
-    cls.hIcon = LoadIcon(instance, MAKEINTRESOURCE(100));
+    cls.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_SAVER_CLASS));
     cls.hCursor = HCURSOR{};
     cls.hbrBackground = HBRUSH{GetStockObject(BLACK_BRUSH)};
     cls.lpszMenuName = nullptr;
@@ -50,7 +51,8 @@ int RunConfiguration(HINSTANCE instance, int withOwner) {
     if (dialogInstance == nullptr) return 0;
     HWND owner = withOwner == 1 ? GetActiveWindow() : HWND{};
     SaverWindow = HWND{};
-    DialogBox(instance, MAKEINTRESOURCE(2003), owner, reinterpret_cast<DLGPROC>(dialogInstance));
+    DialogBox(instance, MAKEINTRESOURCE(IDD_CONFIGURE), owner,
+              reinterpret_cast<DLGPROC>(dialogInstance));
     FreeProcInstance(dialogInstance);
     return 1;
 }
@@ -62,7 +64,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int /*sho
                                       "RegisterPenApp");
     RegisterWithPen(penEntry, 1);
 
-    LoadString(instance, 1007, SectionName, sizeof SectionName);
+    LoadString(instance, IDS_SECTION_NAME, SectionName, sizeof SectionName);
     HelpMessage = RegisterWindowMessage(SectionName);
     if (HelpMessage != 0) {
         HookInstance =

@@ -1,5 +1,6 @@
 #include "shell/password_prompt.h"
 
+#include "resources/resource_ids.h"
 #include "shell/password_encoding.h"
 #include "shell/program.h"
 
@@ -9,13 +10,11 @@ WORD NoticeDismissed = 0;
 
 namespace {
 
-constexpr int PasswordField = 107;
-constexpr int IconControl = 108;
 constexpr WPARAM SC_HOTKEY_COMMAND = 0xF150;
 
 void ShowStockIcon(HWND dialog, LPCSTR icon) {
     HICON handle = LoadIcon(HINSTANCE{}, icon);
-    SendDlgItemMessage(dialog, IconControl, STM_SETICON, handle.h, 0);
+    SendDlgItemMessage(dialog, IDC_NOTICE_ICON, STM_SETICON, handle.h, 0);
 }
 
 // Runs a dialog of this program modally with the given owner; gives its end value, or -1 when
@@ -57,7 +56,7 @@ BOOL RefusedCommand(WPARAM command, bool prompt) {
 BOOL PromptOk(HWND dialog) {
     char typed[21];
     char stored[21];
-    GetDlgItemText(dialog, PasswordField, typed, sizeof typed);
+    GetDlgItemText(dialog, IDC_PASSWORD, typed, sizeof typed);
     GetPrivateProfileString(PasswordSection, PasswordKey, "", stored, sizeof stored,
                             SettingsFileName);
     EncodePassword(typed);
@@ -67,7 +66,7 @@ BOOL PromptOk(HWND dialog) {
     }
     NoticeShowing = 1;
     HINSTANCE instance{GetWindowWord(dialog, GWW_HINSTANCE)};
-    RunDialog(instance, 2002, dialog, DLGINVALIDPASSWORD);
+    RunDialog(instance, IDD_WRONG_PASSWORD, dialog, DLGINVALIDPASSWORD);
     NoticeShowing = 0;
     EndDialog(dialog, 0);
     return TRUE;
@@ -78,7 +77,7 @@ BOOL PromptOk(HWND dialog) {
 int VerifyPasswordToClose(HWND saverWindow) {
     HINSTANCE instance{GetWindowWord(saverWindow, GWW_HINSTANCE)};
     if (GetPrivateProfileInt(SectionName, ProtectionKey, 0, SettingsFileName) == 0) return 1;
-    return RunDialog(instance, 2001, saverWindow, DLGGETPASSWORD) == 1 ? 1 : 0;
+    return RunDialog(instance, IDD_PASSWORD_PROMPT, saverWindow, DLGGETPASSWORD) == 1 ? 1 : 0;
 }
 
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
@@ -87,7 +86,7 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/)
             ShowStockIcon(dialog, IDI_EXCLAMATION);
             SetWindowText(dialog, DialogTitle);
             CentreOnScreen(dialog);
-            PostMessage(GetDlgItem(dialog, PasswordField), EM_LIMITTEXT, 20, 0);
+            PostMessage(GetDlgItem(dialog, IDC_PASSWORD), EM_LIMITTEXT, 20, 0);
             ShowWindow(dialog, SW_SHOWNORMAL);
             EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE,
                            MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
