@@ -19,6 +19,7 @@
 #include "platform/user/internal.h"
 #include "platform/win16.h"
 #include "tests/platform/user_fixture.h"
+#include "tests/support/later.h"
 
 namespace vok::test {
 
@@ -105,32 +106,6 @@ inline BOOL TestDialogProc(HWND d, UINT m, WPARAM w, LPARAM l) {
         return TRUE;
     }
     return FALSE;
-}
-
-// ---- actions at virtual times, run by a timer inside whatever loop is running
-
-inline std::map<UINT, std::function<void()>>& Actions() {
-    static std::map<UINT, std::function<void()>> actions;
-    return actions;
-}
-inline void RunAction(HWND, UINT, UINT id, DWORD) {
-    KillTimer(HWND{}, id);
-    const auto it = Actions().find(id);
-    if (it == Actions().end()) return;
-    const std::function<void()> action = it->second;
-    Actions().erase(it);
-    action();
-}
-// Runs `action` `ms` from now; gives what Cancel takes.
-inline UINT Later(UINT ms, std::function<void()> action) {
-    const UINT id = SetTimer(HWND{}, 0, ms, RunAction);
-    EXPECT_NE(id, 0u);
-    Actions()[id] = std::move(action);
-    return id;
-}
-inline void Cancel(UINT later) {
-    KillTimer(HWND{}, later);
-    Actions().erase(later);
 }
 
 // ---- pictures

@@ -26,6 +26,7 @@
 #include "settings/settings_store.h"
 #include "shell/program.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/later.h"
 #include "tests/support/scratch_folder.h"
 
 namespace flows {
@@ -91,7 +92,7 @@ class DialogFlows : public ::testing::Test {
     void TearDown() override {
         KillTimer(HWND{}, watchdog_);
         current_ = nullptr;
-        Probes().clear();
+        vok::test::Actions().clear();
         vok::platform::Stop();
         if (instance) vok::kernel::UnregisterModule(instance);
         vok::profile::SetSettingsFolder("");
@@ -147,11 +148,7 @@ class DialogFlows : public ::testing::Test {
     }
 
     // Runs `probe` `at` ms from now, inside whatever loop runs then.
-    void Later(DWORD at, std::function<void()> probe) {
-        const UINT id = SetTimer(HWND{}, 0, at, RunProbe);
-        ASSERT_NE(id, 0u);
-        Probes()[id] = std::move(probe);
-    }
+    void Later(DWORD at, std::function<void()> probe) { vok::test::Later(at, std::move(probe)); }
 
     // A flow that has not ended by `ms` from now is stopped and fails.
     void GiveUpAfter(DWORD ms) { giveUpAt_ = host.Now() + ms; }
@@ -181,18 +178,6 @@ class DialogFlows : public ::testing::Test {
     HINSTANCE instance;
 
   private:
-    static std::map<UINT, std::function<void()>>& Probes() {
-        static std::map<UINT, std::function<void()>> probes;
-        return probes;
-    }
-    static void RunProbe(HWND, UINT, UINT id, DWORD) {
-        KillTimer(HWND{}, id);
-        const auto it = Probes().find(id);
-        if (it == Probes().end()) return;
-        const std::function<void()> probe = std::move(it->second);
-        Probes().erase(it);
-        probe();
-    }
     static void Watchdog(HWND, UINT, UINT, DWORD now) {
         DialogFlows* self = current_;
         if (self == nullptr || now <= self->giveUpAt_) return;
