@@ -50,7 +50,7 @@ class ComposeTest : public enginetest::EngineTest {
     // Loads the sets, makes the surfaces (with one creation failing when asked) and shows a
     // captured desktop.
     void Start(const char* failCall = nullptr, int nth = 0) {
-        baseline = enginetest::LiveObjects{};
+        baseline = enginetest::LiveObjects::Now();
         for (std::int16_t set = 0; set < kSpriteSets; ++set) {
             ASSERT_EQ(LoadSpriteSet(screen, set), 0);
         }
@@ -86,7 +86,7 @@ class ComposeTest : public enginetest::EngineTest {
         DeleteDC(oracleSource);
         DestroySurfaces();
         for (std::int16_t set = 0; set < kSpriteSets; ++set) FreeSpriteSet(set);
-        EXPECT_EQ(enginetest::LiveObjects{}, baseline);
+        EXPECT_EQ(enginetest::LiveObjects::Now(), baseline);
     }
 
     // The frame ComposeFrame is about to show, redrawn whole from the background, unclipped.
@@ -145,7 +145,7 @@ class ComposeTest : public enginetest::EngineTest {
         EXPECT_EQ(vok::accounting::LiveTotal(), live);
     }
 
-    enginetest::LiveObjects baseline;
+    enginetest::LiveObjects baseline = enginetest::LiveObjects::Now();
     HDC oracleDC, oracleSource;
     HBITMAP oracleBitmap;
     HGDIOBJ oracleOwn, oracleSourceOwn;

@@ -13,6 +13,7 @@
 #include "platform/gdi_internal.h"
 #include "platform/module.h"
 #include "resources/resource_image.h"
+#include "tests/support/live_objects.h"
 
 namespace enginetest {
 
@@ -60,15 +61,7 @@ inline std::vector<std::uint8_t> ProgramBitmap(LPCSTR bitmap) {
     return entry ? entry->data : std::vector<std::uint8_t>{};
 }
 
-// Objects that must come back to where they started.
-struct LiveObjects {
-    int gdi = vok::accounting::LiveGdiObjects();
-    int resources = vok::accounting::Live(vok::accounting::Kind::Resource);
-    friend bool operator==(const LiveObjects&, const LiveObjects&) = default;
-};
-inline std::ostream& operator<<(std::ostream& out, const LiveObjects& l) {
-    return out << "{gdi " << l.gdi << ", resources " << l.resources << "}";
-}
+using vok::test::LiveObjects;
 
 inline const vok::gdi::Surface& SurfaceOf(HBITMAP bitmap) {
     const vok::gdi::Surface* surface = vok::gdi::BitmapSurface(bitmap);

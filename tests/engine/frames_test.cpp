@@ -63,7 +63,7 @@ class FramesTest : public enginetest::EngineTest {
 };
 
 TEST_F(FramesTest, LoadsTheBladeIntoRowsZeroToNineAndEmptySetsAfterIt) {
-    const LiveObjects before;
+    const LiveObjects before = LiveObjects::Now();
     ASSERT_EQ(engine::LoadSpriteSet(screen, 0), 0);
     EXPECT_EQ(engine::FirstRow[0], 0);
     for (int f = 0; f < 10; ++f) ExpectRowShowsFrame(f, f);
@@ -73,30 +73,32 @@ TEST_F(FramesTest, LoadsTheBladeIntoRowsZeroToNineAndEmptySetsAfterIt) {
     EXPECT_EQ(engine::FirstRow[1], 10);
     EXPECT_EQ(engine::FirstRow[2], 10);
     EXPECT_EQ(engine::NextFreeRow, 10);
-    EXPECT_EQ(LiveObjects{}.resources, before.resources) << "every resource freed after loading";
+    EXPECT_EQ(LiveObjects::Now().Of(vok::accounting::Kind::Resource),
+              before.Of(vok::accounting::Kind::Resource))
+        << "every resource freed after loading";
 
     FreeAll();
-    EXPECT_EQ(LiveObjects{}, before);
+    EXPECT_EQ(LiveObjects::Now(), before);
     for (const engine::FrameEntry& row : FrameTable) {
         EXPECT_FALSE(row.image);
         EXPECT_FALSE(row.mask);
     }
     EXPECT_EQ(FrameTable[5].width, 40) << "sizes stay after freeing";
     FreeAll();  // a second time finds empty rows
-    EXPECT_EQ(LiveObjects{}, before);
+    EXPECT_EQ(LiveObjects::Now(), before);
 }
 
 TEST_F(FramesTest, RefusesSetsThatWouldRunPastTheTable) {
     ASSERT_EQ(engine::LoadSpriteSet(screen, 0), 0);
     engine::FrameEntry rows[engine::kFrameRows];
     std::memcpy(rows, FrameTable, sizeof rows);
-    const LiveObjects before;
+    const LiveObjects before = LiveObjects::Now();
 
     EXPECT_EQ(engine::LoadSpriteSet(screen, 0), 1) << "ten more rows do not fit";
     EXPECT_EQ(engine::LoadSpriteSet(screen, -1), 1);
     EXPECT_EQ(engine::LoadSpriteSet(screen, engine::kSpriteSets), 1);
 
-    EXPECT_EQ(LiveObjects{}, before) << "nothing loaded for a refused set";
+    EXPECT_EQ(LiveObjects::Now(), before) << "nothing loaded for a refused set";
     EXPECT_EQ(std::memcmp(rows, FrameTable, sizeof rows), 0);
     EXPECT_EQ(engine::FirstRow[0], 0);
     EXPECT_EQ(engine::NextFreeRow, 10);
@@ -131,7 +133,7 @@ class PartialLoadTest : public FramesTest, public testing::WithParamInterface<Pa
 TEST_P(PartialLoadTest, KeepsWhatLoadedReportsFailureAndFreesEverything) {
     const PartialLoad& c = GetParam();
     if (c.removed) engine::SetProgramModule(enginetest::ModuleWithout(c.removed));
-    const LiveObjects before;
+    const LiveObjects before = LiveObjects::Now();
     if (c.failCall) vok::faults::FailNth(c.failCall, 1);
 
     EXPECT_EQ(engine::LoadSpriteSet(screen, 0), 1);
@@ -155,7 +157,7 @@ TEST_P(PartialLoadTest, KeepsWhatLoadedReportsFailureAndFreesEverything) {
     EXPECT_EQ(engine::NextFreeRow, filled) << "the next free row stays behind the filled rows";
 
     FreeAll();
-    EXPECT_EQ(LiveObjects{}, before);
+    EXPECT_EQ(LiveObjects::Now(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, PartialLoadTest, testing::ValuesIn(kPartialLoads),
@@ -199,7 +201,7 @@ TEST_F(FramesTest, ConvertsImagesByDepthAndFailsTheOnesItCannotRead) {
         {"16-bit image", Dib(6, 4, 16, 0, 12 * 4), 1, 0, 6, 4},
         {"pixel rows cut short", Dib(22, 40, 4, 16, 12 * 39), 1, 0, 22, 40},
     };
-    const LiveObjects before;
+    const LiveObjects before = LiveObjects::Now();
     for (const OddImage& c : cases) {
         SCOPED_TRACE(c.what);
         const HINSTANCE modified = enginetest::ModuleReplacing("VOK_00", c.dib);
@@ -212,19 +214,19 @@ TEST_F(FramesTest, ConvertsImagesByDepthAndFailsTheOnesItCannotRead) {
             EXPECT_EQ(enginetest::BitsPerPixel(row.image), c.bitsPerPixel);
         }
         engine::FreeFrameEntry(row);
-        EXPECT_EQ(LiveObjects{}, before);
+        EXPECT_EQ(LiveObjects::Now(), before);
     }
 }
 
 TEST_F(FramesTest, TakesTheSizeFromTheHeaderEvenWhenConversionFails) {
-    const LiveObjects before;
+    const LiveObjects before = LiveObjects::Now();
     engine::FrameEntry row{};
     vok::faults::FailNth("CreateDIBitmap", 1);
     EXPECT_EQ(engine::LoadFrameImage(screen, module, "VOK_07", row), 1);
     EXPECT_FALSE(row.image);
     EXPECT_EQ(row.width, 40);
     EXPECT_EQ(row.height, 22);
-    EXPECT_EQ(LiveObjects{}, before);
+    EXPECT_EQ(LiveObjects::Now(), before);
 
     engine::FrameEntry untouched{};
     EXPECT_EQ(engine::LoadFrameImage(screen, module, "NO_SUCH", untouched), 1);
@@ -232,13 +234,13 @@ TEST_F(FramesTest, TakesTheSizeFromTheHeaderEvenWhenConversionFails) {
 }
 
 TEST_F(FramesTest, FreesAMaskSharedByTwoRowsOnce) {
-    const LiveObjects before;
+    const LiveObjects before = LiveObjects::Now();
     ASSERT_EQ(engine::LoadSpriteSet(screen, 0), 0);
     DeleteObject(FrameTable[4].mask);
     FrameTable[4].mask = FrameTable[2].mask;
 
     engine::FreeSpriteSet(0);
-    EXPECT_EQ(LiveObjects{}, before);
+    EXPECT_EQ(LiveObjects::Now(), before);
     EXPECT_FALSE(FrameTable[4].mask);
 }
 

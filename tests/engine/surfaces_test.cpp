@@ -61,13 +61,13 @@ class SurfacesTest : public enginetest::EngineTest {
 TEST_F(SurfacesTest, MakesWhatItCanReportsTheEssentialOnesAndReleasesExactlyWhatWasMade) {
     for (const CreateCase& c : kCreateCases) {
         SCOPED_TRACE(c.what);
-        const LiveObjects before;
+        const LiveObjects before = LiveObjects::Now();
         if (c.failCall) vok::faults::FailNth(c.failCall, c.nth);
         EXPECT_EQ(CreateSurfaces(screen, c.withBackground, c.withSnapshot, 0), c.result);
         vok::faults::Clear();
         EXPECT_EQ(Existing(), c.made);
         // A background DC without its bitmap is released at once.
-        EXPECT_EQ(LiveObjects{}.gdi - before.gdi, Count(c.made));
+        EXPECT_EQ(LiveObjects::Now().Gdi() - before.Gdi(), Count(c.made));
         for (HBITMAP b : {ComposeBitmap, BackgroundBitmap, SnapshotBitmap}) {
             if (b) {
                 EXPECT_EQ(enginetest::BitsPerPixel(b), 32) << "the display's format";
@@ -81,7 +81,7 @@ TEST_F(SurfacesTest, MakesWhatItCanReportsTheEssentialOnesAndReleasesExactlyWhat
         }
 
         DestroySurfaces();
-        EXPECT_EQ(LiveObjects{}, before);
+        EXPECT_EQ(LiveObjects::Now(), before);
     }
 }
 

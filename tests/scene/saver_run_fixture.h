@@ -30,6 +30,7 @@
 #include "platform/win16.h"
 #include "resources/resource_image.h"
 #include "shell/program.h"
+#include "tests/support/live_objects.h"
 
 namespace scenetest {
 
@@ -45,26 +46,7 @@ inline bool BetweenTicks(DWORD now) {
     return now % kTickMs == kProbeMs;
 }
 
-// Live objects of every kind the platform counts.
-struct LiveObjects {
-    std::array<int, static_cast<int>(vok::accounting::Kind::Count_)> live{};
-
-    static LiveObjects Now() {
-        LiveObjects l;
-        for (int k = 0; k < static_cast<int>(l.live.size()); ++k) {
-            l.live[k] = vok::accounting::Live(static_cast<vok::accounting::Kind>(k));
-        }
-        return l;
-    }
-    friend bool operator==(const LiveObjects&, const LiveObjects&) = default;
-};
-inline std::ostream& operator<<(std::ostream& out, const LiveObjects& l) {
-    for (int k = 0; k < static_cast<int>(l.live.size()); ++k) {
-        out << vok::accounting::KindName(static_cast<vok::accounting::Kind>(k)) << " " << l.live[k]
-            << "; ";
-    }
-    return out;
-}
+using vok::test::LiveObjects;
 
 // A desktop with no black and no white pixel, different in every neighbourhood, so that a cut,
 // a hole, a copy from the wrong place or a missed rectangle shows.
