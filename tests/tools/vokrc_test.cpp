@@ -1,7 +1,6 @@
 // The resource compiler: every construct of a script comes back through the KERNEL calls as
 // written, and every mistake is reported at its file and line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +15,8 @@
 #include "platform/kernel/icons.h"
 #include "platform/kernel/resource_image.h"
 #include "platform/win16.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/vokrc/lexer.h"
 #include "tools/vokrc/script.h"
 
@@ -27,27 +28,14 @@ using vok::kernel::DialogTemplate;
 class ScriptTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("vokrc_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "sub");
         Write("pic.bmp", Bmp(8, 2, 0));
         Write("sub/pic.bmp", Bmp(16, 1, 0));
         Write("icon.ico", Ico(32));
         Write("clip.wav", "RIFF-not-checked");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void Write(const std::string& name, const std::string& bytes) { scratch.Write(name, bytes); }
+    std::string Read(const std::string& name) { return scratch.Read(name); }
 
     // A 1-bit black and white .bmp; gap bytes between colour table and pixels.
     static std::string Bmp(int width, int height, int gap) {
@@ -91,7 +79,8 @@ class ScriptTest : public ::testing::Test {
         return "<no error>";
     }
 
-    fs::path dir;
+    vok::test::ScratchFolder scratch{"vokrc"};
+    const fs::path dir = scratch.path();
     vokrc::CompiledScript compiled;
 };
 
@@ -397,12 +386,14 @@ TEST_F(ScriptTest, ToolWritesSourceOnlyForAGoodScript) {
     Write("bad.rc", "1 BITMAP \"pic.bmp\"\n2 BITMAP\n");
     const std::string tool = VOKRC;
     auto run = [&](const std::string& script, const std::string& out) {
-        const std::string command =
-            tool + " " + (dir / script).string() + " --output " + (dir / out).string() +
-            " --function demo::Image --header demo.h --depfile " + (dir / (out + ".d")).string() +
-            " 2> " + (dir / "stderr.txt").string();
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        vok::test::ChildSpec spec;
+        spec.args = {tool,         (dir / script).string(),
+                     "--output",   (dir / out).string(),
+                     "--function", "demo::Image",
+                     "--header",   "demo.h",
+                     "--depfile",  (dir / (out + ".d")).string()};
+        spec.errors = (dir / "stderr.txt").string();
+        return vok::test::RunToEnd(spec);
     };
     EXPECT_EQ(run("bad.rc", "bad.cpp"), 1);
     EXPECT_FALSE(fs::exists(dir / "bad.cpp"));
