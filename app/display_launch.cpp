@@ -12,7 +12,6 @@
 #include "app/launch_support.h"
 #include "host/headless/png_file.h"
 #include "host/sdl/sdl_host.h"
-#include "platform/gdi_internal.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/win16_kernel.h"
@@ -91,12 +90,7 @@ sdl::SdlConfig::Target TargetFor(const Options& o) {
 
 bool WriteScreenshot(const std::string& path) {
     if (path.empty()) return true;
-    const gdi::Surface& screen = gdi::Screen();
-    host::Picture picture{screen.width, screen.height, {}};
-    for (int y = 0; y < screen.height; ++y) {
-        picture.pixels.insert(picture.pixels.end(), screen.Row32(y),
-                              screen.Row32(y) + screen.width);
-    }
+    const host::Picture picture = platform::Screenshot();
     std::string error;
     if (headless::WritePng(path, picture, &error)) return true;
     Say(error);

@@ -13,7 +13,6 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/png_file.h"
 #include "host/sdl/x11_link.h"
-#include "platform/gdi_internal.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
@@ -56,12 +55,8 @@ std::unique_ptr<headless::HeadlessHost> MakeHeadlessHost(const Options& o) {
 
 // What the program drew after the platform last showed the screen (such as the desktop
 // repainted where its window was) is shown before the run's pictures are written.
-void ShowLastDrawing(host::Host& host) {
-    const std::vector<RECT> damage = gdi::TakeScreenDamage();
-    if (damage.empty()) return;
-    gdi::Surface& screen = gdi::Screen();
-    host.Present(screen.Row32(0), screen.stride / 4, damage.data(),
-                 static_cast<int>(damage.size()));
+void ShowLastDrawing() {
+    platform::PresentNow();
 }
 
 // The files of the run, written at its end however it ended; false if one failed.
@@ -99,7 +94,7 @@ int LaunchHeadless(const Options& o, ProgramEntry entry) {
     if (!platform::Start(host.get())) throw LaunchError("the platform cannot start on this host");
 
     const int result = CallEntry(entry, module.instance(), lock.OtherCopyRuns(), o);
-    ShowLastDrawing(run);
+    ShowLastDrawing();
     platform::Stop();
     return WriteOutputs(run, o) ? result : kBadLaunch;
 }

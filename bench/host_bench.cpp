@@ -33,10 +33,10 @@ void RecordFrames(benchmark::State& state) {
     std::string error;
     if (!host.RecordTo(path, 1, &error)) state.SkipWithError(error.c_str());
     vok::host::Picture screen = Photo(640, 480);
-    DWORD time = 0;
+    std::uint32_t time = 0;
     std::uint32_t colour = 0;
     for (auto _ : state) {
-        const RECT changed{0, 0, side, side * 480 / 640};
+        const vok::host::Rect changed{0, 0, side, side * 480 / 640};
         for (int y = changed.top; y < changed.bottom; ++y) {
             for (int x = changed.left; x < changed.right; ++x) screen.pixels[y * 640 + x] = colour;
         }

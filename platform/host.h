@@ -1,15 +1,24 @@
-// What the platform asks of its host: a screen to present changed rectangles on, a clock and a
-// way to wait, input events, the sound device, the desktop picture and a settings folder.
-// Everything above this interface is the same on every host.
+// What the platform asks of its host, and what it tells it. Self-contained: only this file's
+// own neutral types, so that a host can include it beside its system's headers (which have a
+// RECT and a DWORD of their own). Everything above this interface is the same on every host.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/win16_types.h"
-
 namespace vok::host {
+
+struct Rect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Point {
+    std::int32_t x = 0, y = 0;
+};
+
+// WaitEvent's deadline when no timer is due.
+constexpr std::uint32_t kNoDeadline = 0xFFFFFFFF;
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -18,20 +27,21 @@ struct Event {
         MouseMove,   // x, y: absolute screen position
         ButtonDown,  // x, y, button
         ButtonUp,    // x, y, button
-        KeyDown,     // vk, with the modifiers held (alt makes it a system key)
+        KeyDown,     // vk (a virtual-key code), with the modifiers held (alt: a system key)
         KeyUp,       // vk
         Char,        // ch: a typed character in the platform's character set (Windows-1252)
         Close,       // the host wants the program to end (window closed, SIGTERM)
+        Quit,        // the host ends the run: the program's message loops end (WM_QUIT)
     };
     Type type = Type::MouseMove;
-    int x = 0;
-    int y = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
     MouseButton button = MouseButton::Left;
-    WORD vk = 0;
+    std::uint16_t vk = 0;
     bool alt = false;
     bool shift = false;
     bool ctrl = false;
-    unsigned char ch = 0;
+    std::uint8_t ch = 0;
 };
 
 // A picture in the display format: 0x00RRGGBB per pixel, rows top to bottom.
@@ -41,50 +51,60 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
 };
 
+// A top-level window of the platform, as a host shows it.
+struct TopLevelWindow {
+    std::uint16_t id = 0;  // the window's handle
+    Rect rect;             // screen coordinates
+    bool visible = false;
+    bool active = false;
+    std::string title;  // UTF-8
+};
+
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
+    // The screen's size, read once when the platform starts: a host picks it then (the
+    // display's, a window's, a page's, divided by a pixel size).
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
-
-    // The screen changed in these rectangles since the last call; pixels is the whole screen,
-    // stride in pixels. Called by the platform before it waits for input or time.
-    virtual void Present(const std::uint32_t* pixels, int stride, const RECT* rects,
-                         int count) = 0;
+    // The screen changed in these rectangles; pixels: the whole screen, stride in pixels.
+    // Called before the platform waits, and valid until the next call.
+    virtual void Present(const std::uint32_t* pixels, int stride, const Rect* rects, int count) = 0;
 
     // Milliseconds since the host started.
-    virtual DWORD Now() = 0;
+    virtual std::uint32_t Now() = 0;
     // Takes the next input event if one is waiting.
     virtual bool PollEvent(Event* event) = 0;
-    // Waits until an input event arrives (gives true and the event) or the clock reaches
-    // deadline (gives false). deadline UINT32_MAX: no deadline. The headless host's clock jumps.
-    virtual bool WaitEvent(DWORD deadline, Event* event) = 0;
+    // Waits for an input event (true) or until the clock reaches deadline (false);
+    // kNoDeadline: no deadline. The headless host's clock jumps instead of waiting.
+    virtual bool WaitEvent(std::uint32_t deadline, Event* event) = 0;
 
     // The picture the desktop shows behind all windows; false when the host has none.
     virtual bool DesktopPicture(Picture* out) = 0;
-    // Folder holding control.ini.
+    // The folder holding control.ini.
     virtual std::string SettingsFolder() = 0;
+    // The settings file was written (ok) or could not be (!ok), at this path.
+    virtual void SettingsWritten(const std::string& /*path*/, bool /*ok*/) {}
 
-    // Where the host's pointer is when the platform starts; false when the host has none of its
-    // own, and the platform then puts its cursor at the centre of the screen.
+    // The pointer's position when the platform starts; false: the cursor starts at the centre.
     virtual bool PointerPosition(int* /*x*/, int* /*y*/) { return false; }
     // The platform moved or hid the cursor.
     virtual void WarpCursor(int /*x*/, int /*y*/) {}
     virtual void CursorVisible(bool /*visible*/) {}
 
-    // Number of wave output devices; the host pulls sound from the platform's mixer
-    // (vok::mixer::Render) at a rate of its own.
+    // Wave output devices; the host pulls sound from the platform's mixer (mixer::Render).
     virtual int AudioDevices() { return 0; }
-    // Serialises the platform's mixer state with a host's audio thread.
+    // Serialise the mixer's state with a host's audio thread.
     virtual void LockAudio() {}
     virtual void UnlockAudio() {}
 
-    // Top-level windows of the platform were created, shown, hidden, moved or destroyed.
-    virtual void WindowsChanged() {}
+    // The top-level windows changed (created, shown, hidden, moved, activated, destroyed):
+    // all of them now, top first.
+    virtual void WindowsChanged(const std::vector<TopLevelWindow>& /*windows*/) {}
 };
 
-// The host the platform runs on; set by the launcher (or a test) before the program starts.
+// The host the platform runs on; set by platform::Start.
 void SetHost(Host* host);
 Host* CurrentHost();
 

@@ -18,4 +18,19 @@ void Stop() {
     user::StopWindowSystem();
 }
 
+void PresentNow() {
+    user::PresentDamage();
+}
+
+host::Picture Screenshot() {
+    const gdi::Surface& screen = gdi::Screen();
+    host::Picture picture{screen.width, screen.height, {}};
+    picture.pixels.reserve(static_cast<std::size_t>(screen.width) * screen.height);
+    for (int y = 0; y < screen.height; ++y) {
+        picture.pixels.insert(picture.pixels.end(), screen.Row32(y),
+                              screen.Row32(y) + screen.width);
+    }
+    return picture;
+}
+
 }  // namespace vok::platform

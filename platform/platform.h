@@ -17,4 +17,11 @@ bool Start(host::Host* host);
 // the classes and lets go of the host. Nothing happens when the platform is not running.
 void Stop();
 
+// Hands the host what the program drew since the platform last did (as the platform does
+// before it waits), so that the host shows the screen as it is now.
+void PresentNow();
+
+// The screen as it is now.
+host::Picture Screenshot();
+
 }  // namespace vok::platform

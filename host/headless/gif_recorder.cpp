@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxDelay = 0xFFFF;  // the GIF delay field: 16 bits of hundredths
 
-DWORD Hundredths(DWORD ms) {
+std::uint32_t Hundredths(std::uint32_t ms) {
     return ms / 10;
 }
 
@@ -22,25 +22,25 @@ std::string GifReason(int code) {
     return text != nullptr ? text : "error " + std::to_string(code);
 }
 
-bool IsEmpty(const RECT& r) {
+bool IsEmpty(const host::Rect& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
 
-RECT Unite(const RECT& a, const RECT& b) {
+host::Rect Unite(const host::Rect& a, const host::Rect& b) {
     if (IsEmpty(a)) return b;
     if (IsEmpty(b)) return a;
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
 }
 
-RECT Clip(const RECT& r, int width, int height) {
+host::Rect Clip(const host::Rect& r, int width, int height) {
     return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
             std::min(r.bottom, height)};
 }
 
 // The smallest rectangle inside area where the two pictures differ.
-RECT Difference(const host::Picture& a, const host::Picture& b, const RECT& area) {
-    RECT box{};
+host::Rect Difference(const host::Picture& a, const host::Picture& b, const host::Rect& area) {
+    host::Rect box{};
     for (int y = area.top; y < area.bottom; ++y) {
         const std::uint32_t* pa = &a.pixels[static_cast<std::size_t>(y) * a.width];
         const std::uint32_t* pb = &b.pixels[static_cast<std::size_t>(y) * b.width];
@@ -49,7 +49,7 @@ RECT Difference(const host::Picture& a, const host::Picture& b, const RECT& area
         if (left == area.right) continue;
         int right = area.right;
         while (pa[right - 1] == pb[right - 1]) --right;
-        box = Unite(box, RECT{left, y, right, y + 1});
+        box = Unite(box, host::Rect{left, y, right, y + 1});
     }
     return box;
 }
@@ -109,13 +109,13 @@ void GifRecorder::Check(int result) {
     if (result == GIF_ERROR && error_ == 0) error_ = gif_->Error;
 }
 
-void GifRecorder::BeforeChange(DWORD time, const host::Picture& shown) {
+void GifRecorder::BeforeChange(std::uint32_t time, const host::Picture& shown) {
     if (gif_ == nullptr || !open_ || Hundredths(time) == openAt_) return;
     Finish(shown);
     open_ = false;
 }
 
-void GifRecorder::Changed(DWORD time, const RECT* rects, int count) {
+void GifRecorder::Changed(std::uint32_t time, const host::Rect* rects, int count) {
     if (gif_ == nullptr) return;
     for (int i = 0; i < count; ++i) damage_ = Unite(damage_, Clip(rects[i], width_, height_));
     if (count > 0 && !open_) {
@@ -128,8 +128,8 @@ void GifRecorder::Changed(DWORD time, const RECT* rects, int count) {
 // delay is known.
 void GifRecorder::Finish(const host::Picture& shown) {
     if (frames_++ % keepOneIn_ != 0) return;
-    const RECT box =
-        anyEncoded_ ? Difference(shown, encoded_, damage_) : RECT{0, 0, width_, height_};
+    const host::Rect box =
+        anyEncoded_ ? Difference(shown, encoded_, damage_) : host::Rect{0, 0, width_, height_};
     damage_ = {};
     if (IsEmpty(box)) return;
     anyEncoded_ = true;
@@ -146,11 +146,11 @@ void GifRecorder::Finish(const host::Picture& shown) {
     pending_ = std::move(frame);
 }
 
-void GifRecorder::Write(const Frame& frame, DWORD delay) {
-    WriteOne(frame, static_cast<int>(std::min<DWORD>(delay, kMaxDelay)));
+void GifRecorder::Write(const Frame& frame, std::uint32_t delay) {
+    WriteOne(frame, static_cast<int>(std::min<std::uint32_t>(delay, kMaxDelay)));
     // A still longer pause continues as one-pixel frames that change nothing.
-    for (DWORD left = delay > kMaxDelay ? delay - kMaxDelay : 0; left > 0;) {
-        const DWORD part = std::min<DWORD>(left, kMaxDelay);
+    for (std::uint32_t left = delay > kMaxDelay ? delay - kMaxDelay : 0; left > 0;) {
+        const std::uint32_t part = std::min<std::uint32_t>(left, kMaxDelay);
         Frame dot{{frame.box.left, frame.box.top, frame.box.left + 1, frame.box.top + 1},
                   {frame.indices[0]},
                   0};
@@ -176,7 +176,7 @@ void GifRecorder::WriteOne(const Frame& frame, int delay) {
     }
 }
 
-bool GifRecorder::Close(DWORD endTime, const host::Picture& shown, std::string* error) {
+bool GifRecorder::Close(std::uint32_t endTime, const host::Picture& shown, std::string* error) {
     if (gif_ == nullptr) return true;
     if (!anyEncoded_ && !open_) {
         // Nothing was ever shown: one frame of the screen as it is, for the whole run.
@@ -186,7 +186,8 @@ bool GifRecorder::Close(DWORD endTime, const host::Picture& shown, std::string* 
     if (open_) Finish(shown);
     open_ = false;
     // The last frame stays at least a hundredth, so that a looping viewer shows it.
-    if (pending_) Write(*pending_, std::max<DWORD>(Hundredths(endTime) - pending_->hundredths, 1));
+    if (pending_)
+        Write(*pending_, std::max<std::uint32_t>(Hundredths(endTime) - pending_->hundredths, 1));
     pending_.reset();
     int code = 0;
     const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;

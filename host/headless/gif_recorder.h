@@ -31,21 +31,21 @@ class GifRecorder {
     bool IsOpen() const { return gif_ != nullptr; }
 
     // The screen is about to change at time (ms); shown is what it showed until then.
-    void BeforeChange(DWORD time, const host::Picture& shown);
+    void BeforeChange(std::uint32_t time, const host::Picture& shown);
     // The screen changed in these rectangles at time.
-    void Changed(DWORD time, const RECT* rects, int count);
+    void Changed(std::uint32_t time, const host::Rect* rects, int count);
     // Ends the recording at endTime with the last frame as shown.
-    bool Close(DWORD endTime, const host::Picture& shown, std::string* error);
+    bool Close(std::uint32_t endTime, const host::Picture& shown, std::string* error);
 
   private:
     struct Frame {
-        RECT box;
+        host::Rect box;
         std::vector<std::uint8_t> indices;
-        DWORD hundredths = 0;  // when it was first shown
+        std::uint32_t hundredths = 0;  // when it was first shown
     };
 
     void Finish(const host::Picture& shown);
-    void Write(const Frame& frame, DWORD delay);
+    void Write(const Frame& frame, std::uint32_t delay);
     void WriteOne(const Frame& frame, int delay);
     void Check(int result);
 
@@ -57,9 +57,9 @@ class GifRecorder {
     std::unique_ptr<GifPalette> palette_;
     host::Picture encoded_;  // the screen as the frames written so far show it
     bool anyEncoded_ = false;
-    RECT damage_{};      // changed since the last encoded frame
-    bool open_ = false;  // a frame is being shown, within hundredth openAt_
-    DWORD openAt_ = 0;
+    host::Rect damage_{};  // changed since the last encoded frame
+    bool open_ = false;    // a frame is being shown, within hundredth openAt_
+    std::uint32_t openAt_ = 0;
     long long frames_ = 0;          // frames finished, kept or not
     std::optional<Frame> pending_;  // encoded, waiting for its delay
     int error_ = 0;

@@ -10,7 +10,7 @@
 namespace vok::headless {
 namespace {
 
-constexpr DWORD kNoDeadline = 0xFFFFFFFF;
+constexpr std::uint32_t kNoDeadline = 0xFFFFFFFF;
 constexpr int kAudioChunk = 4096;
 // A close request is noticed this soon while the real-time clock sleeps.
 constexpr auto kSleepSlice = std::chrono::milliseconds(50);
@@ -55,7 +55,8 @@ bool HeadlessHost::FinishOutputs(std::string* error) {
     return gifOk && wavOk;
 }
 
-void HeadlessHost::Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) {
+void HeadlessHost::Present(const std::uint32_t* pixels, int stride, const host::Rect* rects,
+                           int count) {
     recorder_.BeforeChange(now_, shown_);
     for (int i = 0; i < count; ++i) {
         const int left = std::max(rects[i].left, 0), right = std::min(rects[i].right, shown_.width);
@@ -96,10 +97,10 @@ bool HeadlessHost::PollEvent(host::Event* event) {
     return false;
 }
 
-bool HeadlessHost::WaitEvent(DWORD deadline, host::Event* event) {
+bool HeadlessHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
     if (PollEvent(event)) return true;
     if (ended_) return false;
-    DWORD target = deadline;
+    std::uint32_t target = deadline;
     if (nextInput_ < input_.size()) target = std::min(target, input_[nextInput_].time);
     if (endTime_) target = std::min(target, *endTime_);
     if (target == kNoDeadline) {
@@ -119,7 +120,7 @@ bool HeadlessHost::DesktopPicture(host::Picture* out) {
     return true;
 }
 
-void HeadlessHost::AdvanceTo(DWORD time) {
+void HeadlessHost::AdvanceTo(std::uint32_t time) {
     if (time <= now_) return;
     if (realtime_) time = PaceTo(time);
     RenderAudio(time);
@@ -128,7 +129,7 @@ void HeadlessHost::AdvanceTo(DWORD time) {
 
 // Sleeps until the wall clock reaches the virtual time; a close request cuts the sleep short
 // and gives the virtual time reached by then.
-DWORD HeadlessHost::PaceTo(DWORD time) {
+std::uint32_t HeadlessHost::PaceTo(std::uint32_t time) {
     using namespace std::chrono;
     const auto due = wallStart_ + milliseconds(time);
     for (;;) {
@@ -136,14 +137,14 @@ DWORD HeadlessHost::PaceTo(DWORD time) {
         if (now >= due) return time;
         if (Requested(closeRequested_)) {
             const auto reached = duration_cast<milliseconds>(now - wallStart_).count();
-            return std::clamp<DWORD>(static_cast<DWORD>(reached), now_, time);
+            return std::clamp<std::uint32_t>(static_cast<std::uint32_t>(reached), now_, time);
         }
         std::this_thread::sleep_for(std::min<steady_clock::duration>(due - now, kSleepSlice));
     }
 }
 
 // Pulls the sound device for the time that passed: what it played goes to the sound file.
-void HeadlessHost::RenderAudio(DWORD time) {
+void HeadlessHost::RenderAudio(std::uint32_t time) {
     if (audioSource_ == nullptr && !audioFile_.IsOpen()) return;
     const std::uint64_t target = std::uint64_t(time) * std::uint64_t(audioRate_) / 1000;
     while (audioFrames_ < target) {

@@ -27,8 +27,8 @@ struct HeadlessConfig {
     int height = 480;
     host::Picture desktop;  // fitted to the screen; empty: the built-in desktop
     std::vector<ScriptedEvent> input;
-    std::optional<DWORD> endTime;  // ms of virtual time at which the run ends
-    bool realtime = false;         // pace the virtual clock to the wall clock
+    std::optional<std::uint32_t> endTime;  // ms of virtual time at which the run ends
+    bool realtime = false;                 // pace the virtual clock to the wall clock
     std::string settingsFolder;
     AudioSource audioSource = nullptr;
     int audioRate = 11025;
@@ -55,30 +55,31 @@ class HeadlessHost : public host::Host {
     bool FinishOutputs(std::string* error);
 
     const host::Picture& Shown() const { return shown_; }
-    POINT Cursor() const { return cursor_; }
+    host::Point Cursor() const { return cursor_; }
 
     int ScreenWidth() const override { return shown_.width; }
     int ScreenHeight() const override { return shown_.height; }
-    void Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) override;
-    DWORD Now() override { return now_; }
+    void Present(const std::uint32_t* pixels, int stride, const host::Rect* rects,
+                 int count) override;
+    std::uint32_t Now() override { return now_; }
     bool PollEvent(host::Event* event) override;
-    bool WaitEvent(DWORD deadline, host::Event* event) override;
+    bool WaitEvent(std::uint32_t deadline, host::Event* event) override;
     bool DesktopPicture(host::Picture* out) override;
     std::string SettingsFolder() override { return settingsFolder_; }
     void WarpCursor(int x, int y) override { cursor_ = {x, y}; }
     int AudioDevices() override { return 1; }
 
   private:
-    void AdvanceTo(DWORD time);
-    DWORD PaceTo(DWORD time);
-    void RenderAudio(DWORD time);
+    void AdvanceTo(std::uint32_t time);
+    std::uint32_t PaceTo(std::uint32_t time);
+    void RenderAudio(std::uint32_t time);
     void End(RunEnd why);
 
     host::Picture shown_;
     host::Picture desktop_;
     std::vector<ScriptedEvent> input_;
     std::size_t nextInput_ = 0;
-    std::optional<DWORD> endTime_;
+    std::optional<std::uint32_t> endTime_;
     bool realtime_ = false;
     std::chrono::steady_clock::time_point wallStart_;
     std::string settingsFolder_;
@@ -89,8 +90,8 @@ class HeadlessHost : public host::Host {
     const std::atomic<bool>* closeRequested_ = nullptr;
     bool closeDelivered_ = false;
 
-    DWORD now_ = 0;
-    POINT cursor_;
+    std::uint32_t now_ = 0;
+    host::Point cursor_;
     bool ended_ = false;
     std::function<void(RunEnd)> onRunEnd_;
 

@@ -160,12 +160,12 @@ class LineParser {
     int width_;
     int height_;
     std::vector<ScriptedEvent>* out_;
-    DWORD time_ = 0;
+    std::uint32_t time_ = 0;
 };
 
 }  // namespace
 
-bool ParseSeconds(std::string_view text, DWORD* ms) {
+bool ParseSeconds(std::string_view text, std::uint32_t* ms) {
     const std::size_t dot = text.find('.');
     const std::string_view whole = text.substr(0, dot);
     const std::string_view part =
@@ -184,7 +184,7 @@ bool ParseSeconds(std::string_view text, DWORD* ms) {
     value *= 1000;
     std::uint64_t scale = 100;
     for (char c : part) value += static_cast<std::uint64_t>(c - '0') * scale, scale /= 10;
-    *ms = static_cast<DWORD>(value);
+    *ms = static_cast<std::uint32_t>(value);
     return true;
 }
 

@@ -22,7 +22,7 @@ namespace vok::headless {
 // there if it is elsewhere); its release goes where the cursor is then, as with a real mouse.
 struct ScriptedEvent {
     enum class Position { AsGiven, MoveUnlessThere, AtCursor };
-    DWORD time = 0;  // ms
+    std::uint32_t time = 0;  // ms
     host::Event event;
     Position position = Position::AsGiven;
 };
@@ -41,7 +41,7 @@ bool ReadInputScript(const std::string& path, int width, int height,
                      std::vector<ScriptedEvent>* events, std::string* error);
 
 // Seconds with up to three decimals ("12", "0.5", "1.250") as milliseconds.
-bool ParseSeconds(std::string_view text, DWORD* ms);
+bool ParseSeconds(std::string_view text, std::uint32_t* ms);
 
 // Text as a terminal shows it safely: every byte outside printable ASCII as \xNN. Messages
 // that quote input go through it, so that a binary file's control bytes never reach the

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "host/common/windows1252.h"
 #include "platform/win16_user.h"
 
 namespace vok::headless {
@@ -10,7 +11,7 @@ namespace {
 
 struct NamedKey {
     const char* name;
-    WORD vk;
+    std::uint16_t vk;
     unsigned char ch;  // the character it types, 0 for none
 };
 
@@ -41,7 +42,7 @@ constexpr NamedKey kNamedKeys[] = {
 // Punctuation of the US layout: the key and whether Shift is held for the character.
 struct Punctuation {
     unsigned char ch;
-    WORD vk;
+    std::uint16_t vk;
     bool shift;
 };
 constexpr Punctuation kPunctuation[] = {
@@ -65,9 +66,9 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool KeyByName(std::string_view name, WORD* vk) {
+bool KeyByName(std::string_view name, std::uint16_t* vk) {
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
-        *vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
+        *vk = static_cast<std::uint16_t>(std::toupper(static_cast<unsigned char>(name[0])));
         return true;
     }
     for (const NamedKey& key : kNamedKeys) {
@@ -83,7 +84,7 @@ bool KeyByName(std::string_view name, WORD* vk) {
             n = n * 10 + (c - '0');
         }
         if (n >= 1 && n <= 12 && name[1] != '0') {
-            *vk = static_cast<WORD>(VK_F1 + n - 1);
+            *vk = static_cast<std::uint16_t>(VK_F1 + n - 1);
             return true;
         }
     }
@@ -110,7 +111,7 @@ unsigned char KeyCharacter(const KeyPress& p) {
     return 0;
 }
 
-host::Event KeyEvent(host::Event::Type type, WORD vk, bool alt, bool shift, bool ctrl) {
+host::Event KeyEvent(host::Event::Type type, std::uint16_t vk, bool alt, bool shift, bool ctrl) {
     host::Event e;
     e.type = type;
     e.vk = vk;
@@ -123,7 +124,8 @@ host::Event KeyEvent(host::Event::Type type, WORD vk, bool alt, bool shift, bool
 // Where a character of the layout is: its key and Shift; false when no key types it.
 bool KeyOf(unsigned char ch, KeyPress* press) {
     if (std::isalpha(ch) && ch < 0x80) {
-        *press = {static_cast<WORD>(std::toupper(ch)), false, std::isupper(ch) != 0, false};
+        *press = {static_cast<std::uint16_t>(std::toupper(ch)), false, std::isupper(ch) != 0,
+                  false};
         return true;
     }
     if (ch >= '0' && ch <= '9') {
@@ -132,7 +134,7 @@ bool KeyOf(unsigned char ch, KeyPress* press) {
     }
     for (int d = 0; d < 10; ++d) {
         if (kShiftedDigits[d] == ch) {
-            *press = {static_cast<WORD>('0' + d), false, true, false};
+            *press = {static_cast<std::uint16_t>('0' + d), false, true, false};
             return true;
         }
     }
@@ -143,51 +145,6 @@ bool KeyOf(unsigned char ch, KeyPress* press) {
         }
     }
     return false;
-}
-
-// Windows-1252 characters 0x80..0x9F and the code points they stand for (0: unused byte).
-constexpr char32_t kHighCharacters[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-bool FromCodePoint(char32_t cp, unsigned char* out) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-        *out = static_cast<unsigned char>(cp);
-        return true;
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kHighCharacters[i] != 0 && kHighCharacters[i] == cp) {
-            *out = static_cast<unsigned char>(0x80 + i);
-            return true;
-        }
-    }
-    return false;
-}
-
-// One UTF-8 sequence from text at *at; false when it is malformed.
-bool DecodeOne(std::string_view text, std::size_t* at, char32_t* cp) {
-    const auto lead = static_cast<unsigned char>(text[*at]);
-    const int extra = lead < 0x80           ? 0
-                      : (lead >> 5) == 0x6  ? 1
-                      : (lead >> 4) == 0xE  ? 2
-                      : (lead >> 3) == 0x1E ? 3
-                                            : -1;
-    if (extra < 0 || text.size() - *at <= static_cast<std::size_t>(extra)) return false;
-    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(text[*at + i]);
-        if ((next & 0xC0) != 0x80) return false;
-        value = (value << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return false;
-    }
-    *at += extra + 1;
-    *cp = value;
-    return true;
 }
 
 }  // namespace
@@ -254,12 +211,12 @@ bool ToWindows1252(std::string_view utf8, std::string* out, std::string* error) 
     out->clear();
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t cp = 0;
-        if (!DecodeOne(utf8, &at, &cp)) {
+        if (!charset::DecodeUtf8(utf8, &at, &cp)) {
             *error = "the text is not valid UTF-8";
             return false;
         }
         unsigned char ch = 0;
-        if (!FromCodePoint(cp, &ch) || (ch < 0x20 && ch != '\t') || ch == 0x7F) {
+        if (!charset::ToWindows1252(cp, &ch) || (ch < 0x20 && ch != '\t') || ch == 0x7F) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
             *error = std::string("character ") + code + " cannot be typed";

@@ -11,7 +11,7 @@
 namespace vok::headless {
 
 struct KeyPress {
-    WORD vk = 0;
+    std::uint16_t vk = 0;
     bool alt = false;
     bool shift = false;
     bool ctrl = false;

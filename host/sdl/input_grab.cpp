@@ -28,7 +28,7 @@ const char* Reason(int status) {
 }
 
 // The modifier a key is, as a bit of the X state.
-unsigned ModifierOf(WORD vk) {
+unsigned ModifierOf(std::uint16_t vk) {
     switch (vk) {
         case VK_SHIFT:
             return ShiftMask;
@@ -137,7 +137,7 @@ void InputGrab::Translate(const XEvent& e, std::deque<host::Event>* out) {
         case KeyRelease: {
             XKeyEvent key = e.xkey;
             const bool down = e.type == KeyPress;
-            const WORD vk = VirtualKeyOfKeysym(XLookupKeysym(&key, 0));
+            const std::uint16_t vk = VirtualKeyOfKeysym(XLookupKeysym(&key, 0));
             // The state is the modifiers before this key; the platform wants them after it.
             unsigned state = key.state;
             if (const unsigned bit = ModifierOf(vk)) state = down ? state | bit : state & ~bit;

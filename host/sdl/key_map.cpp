@@ -11,7 +11,7 @@ namespace {
 
 struct KeyCode {
     SDL_Keycode key;
-    WORD vk;
+    std::uint16_t vk;
 };
 
 // Keys whose codes do not follow from their symbol; punctuation as on the US layout.
@@ -34,7 +34,7 @@ constexpr KeyCode kKeys[] = {
     {SDLK_QUOTE, 0xDE},
 };
 
-constexpr WORD kNumpad0 = 0x60;
+constexpr std::uint16_t kNumpad0 = 0x60;
 
 // The length of the UTF-8 sequence that starts with this byte; 1 for a stray byte.
 std::size_t SequenceLength(unsigned char lead) {
@@ -46,12 +46,13 @@ std::size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-WORD VirtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<WORD>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WORD>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<WORD>(VK_F1 + (key - SDLK_F1));
+std::uint16_t VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint16_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<std::uint16_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<std::uint16_t>(VK_F1 + (key - SDLK_F1));
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
-        return static_cast<WORD>(kNumpad0 + 1 + (key - SDLK_KP_1));
+        return static_cast<std::uint16_t>(kNumpad0 + 1 + (key - SDLK_KP_1));
     if (key == SDLK_KP_0) return kNumpad0;
     for (const KeyCode& k : kKeys) {
         if (k.key == key) return k.vk;
@@ -60,7 +61,7 @@ WORD VirtualKey(SDL_Keycode key) {
 }
 
 // The control character a key press types, 0 for none.
-static unsigned char ControlCharacter(WORD vk, bool ctrl) {
+static unsigned char ControlCharacter(std::uint16_t vk, bool ctrl) {
     if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(vk - 'A' + 1);
     switch (vk) {
         case VK_RETURN:
@@ -82,7 +83,8 @@ std::vector<host::Event> KeyEvents(const SDL_KeyboardEvent& key) {
                         (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0);
 }
 
-std::vector<host::Event> KeyEventsFor(WORD vk, bool down, bool alt, bool shift, bool ctrl) {
+std::vector<host::Event> KeyEventsFor(std::uint16_t vk, bool down, bool alt, bool shift,
+                                      bool ctrl) {
     if (vk == 0) return {};
     host::Event e;
     e.type = down ? host::Event::Type::KeyDown : host::Event::Type::KeyUp;

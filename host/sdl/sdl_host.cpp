@@ -12,30 +12,29 @@
 #include "host/headless/picture_fit.h"
 #include "host/sdl/input_grab.h"
 #include "host/sdl/key_map.h"
-#include "host/sdl/platform_windows.h"
 #include "host/sdl/x11_capture.h"
 #include "host/sdl/xscreensaver_image.h"
 
 namespace vok::sdl {
 namespace {
 
-constexpr DWORD kNoDeadline = 0xFFFFFFFF;
+using host::kNoDeadline;
 // A close request is noticed this soon while the host waits.
-constexpr DWORD kWaitSlice = 50;
-constexpr DWORD kTargetCheckEvery = 500;
+constexpr std::uint32_t kWaitSlice = 50;
+constexpr std::uint32_t kTargetCheckEvery = 500;
 // X events read from the grabbing connection per wake-up: a flood of input is taken in batches,
 // so that the platform's timers and a close request are served between them.
 constexpr int kInputBatch = 1024;
 constexpr int kImageHelperTimeoutMs = 10000;
 constexpr const char* kTitle = "Vok";
 
-bool Empty(const RECT& r) {
+bool Empty(const host::Rect& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
+host::Rect Intersect(const host::Rect& a, const host::Rect& b) {
+    return host::Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)};
 }
 
 x11::Xid XWindowOf(SDL_Window* window, x11::Display** display) {
@@ -92,7 +91,7 @@ bool SdlHost::Start(std::string* error) {
                 return false;
             }
             Shown s;
-            s.place = Placement{0, RECT{0, 0, width_, height_}, 0, 0};
+            s.place = Placement{0, host::Rect{0, 0, width_, height_}, 0, 0};
             s.foreign = true;
             s.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(config_.window));
             if (s.window == nullptr) {
@@ -108,7 +107,7 @@ bool SdlHost::Start(std::string* error) {
     return width_ > 0 && height_ > 0;
 }
 
-DWORD SdlHost::Now() {
+std::uint32_t SdlHost::Now() {
     return SDL_GetTicks() - startTicks_;
 }
 
@@ -142,7 +141,7 @@ bool SdlHost::DesktopPicture(host::Picture* out) {
 
 bool SdlHost::PointerPosition(int* x, int* y) {
     if (!TakesInput()) return false;
-    const POINT p = x_.Pointer();
+    const host::Point p = x_.Pointer();
     *x = p.x;
     *y = p.y;
     return true;
@@ -150,7 +149,7 @@ bool SdlHost::PointerPosition(int* x, int* y) {
 
 void SdlHost::WarpCursor(int x, int y) {
     if (!TakesInput()) return;  // the user's pointer is XScreenSaver's business there
-    const POINT p = plan_.ToX(POINT{x, y});
+    const host::Point p = plan_.ToX(host::Point{x, y});
     x_.WarpPointer(p.x, p.y);
 }
 
@@ -164,13 +163,18 @@ void SdlHost::CursorVisible(bool visible) {
 void SdlHost::SyncWindows() {
     windowsChanged_ = false;
     if (!TakesInput()) return;  // the one window we were given shows everything
-    const std::vector<Placement> wanted = plan_.Update(TopLevelWindows());
+    std::vector<PlatformWindow> windows;
+    std::uint16_t active = 0;
+    for (const host::TopLevelWindow& w : windows_) {
+        windows.push_back(PlatformWindow{w.id, w.rect, w.visible});
+        if (w.active) active = w.id;
+    }
+    const std::vector<Placement> wanted = plan_.Update(windows);
     std::vector<Shown> next;
     for (const Placement& place : wanted) ShowPlacement(place, &next);
     for (Shown& old : shown_) Release(old);
     shown_ = std::move(next);
-    const WORD active = plan_.Covering() ? 0 : ActiveWindow();
-    Restack(active);
+    Restack(plan_.Covering() ? 0 : active);
     if (plan_.Covering() && !shown_.empty() && !grab_) {
         x11::Display* sdlDisplay = nullptr;
         const x11::Xid window = XWindowOf(shown_.front().window, &sdlDisplay);
@@ -194,7 +198,7 @@ void SdlHost::ShowPlacement(const Placement& place, std::vector<Shown>* next) {
         if (old.window == nullptr || old.place.id != place.id) continue;
         Shown s = old;
         old.window = nullptr;
-        const RECT& was = s.place.source;
+        const host::Rect& was = s.place.source;
         if (was.right - was.left != w || was.bottom - was.top != h) {
             SDL_SetWindowSize(s.window, w, h);
             s.whole = true;
@@ -215,8 +219,9 @@ void SdlHost::ShowPlacement(const Placement& place, std::vector<Shown>* next) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     } else {
-        const std::string own = WindowTitle(place.id);
-        if (!own.empty()) title = own;
+        for (const host::TopLevelWindow& w : windows_) {
+            if (w.id == place.id && !w.title.empty()) title = w.title;
+        }
     }
     s.window = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
@@ -229,7 +234,7 @@ void SdlHost::ShowPlacement(const Placement& place, std::vector<Shown>* next) {
 }
 
 // The X windows in the platform's order, the active one given the keyboard.
-void SdlHost::Restack(WORD active) {
+void SdlHost::Restack(std::uint16_t active) {
     for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
         if (!it->foreign && shown_.size() > 1) SDL_RaiseWindow(it->window);
     }
@@ -259,7 +264,7 @@ SdlHost::Shown* SdlHost::ShownFor(std::uint32_t windowId) {
 // ---------------------------------------------------------------------------------------------
 // Presenting
 
-void SdlHost::Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) {
+void SdlHost::Present(const std::uint32_t* pixels, int stride, const host::Rect* rects, int count) {
     pixels_ = pixels;
     stride_ = stride;
     if (windowsChanged_) SyncWindows();
@@ -268,12 +273,12 @@ void SdlHost::Present(const std::uint32_t* pixels, int stride, const RECT* rects
 
 // Copies the rectangles of the platform's screen that this window shows into its surface and
 // hands just those to the display.
-void SdlHost::CopyRects(Shown& shown, const RECT* rects, int count) {
+void SdlHost::CopyRects(Shown& shown, const host::Rect* rects, int count) {
     if (shown.window == nullptr || pixels_ == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
     if (surface == nullptr) return;
-    const RECT& source = shown.place.source;
-    const RECT whole = source;
+    const host::Rect& source = shown.place.source;
+    const host::Rect whole = source;
     if (shown.whole) {
         rects = &whole;
         count = 1;
@@ -281,9 +286,9 @@ void SdlHost::CopyRects(Shown& shown, const RECT* rects, int count) {
     }
     std::vector<SDL_Rect> changed;
     for (int i = 0; i < count; ++i) {
-        RECT r = Intersect(rects[i], source);
-        r = Intersect(
-            r, RECT{source.left, source.top, source.left + surface->w, source.top + surface->h});
+        host::Rect r = Intersect(rects[i], source);
+        r = Intersect(r, host::Rect{source.left, source.top, source.left + surface->w,
+                                    source.top + surface->h});
         if (Empty(r)) continue;
         const int x = r.left - source.left, y = r.top - source.top;
         const int w = r.right - r.left, h = r.bottom - r.top;
@@ -324,7 +329,7 @@ void SdlHost::RefreshWhole() {
 void SdlHost::Housekeeping() {
     if (windowsChanged_) SyncWindows();
     RefreshWhole();
-    const DWORD now = Now();
+    const std::uint32_t now = Now();
     if (grab_) grab_->Check(now);
     if (now != readAt_) {
         // The connections are read at most once a millisecond outside a wait: the platform
@@ -371,16 +376,16 @@ void SdlHost::Fill() {
     }
 }
 
-bool SdlHost::WaitEvent(DWORD deadline, host::Event* event) {
+bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
     budget_ = kInputBatch;
     for (;;) {
         read_ = true;
         if (PollEvent(event)) return true;
-        DWORD slice = kWaitSlice;
+        std::uint32_t slice = kWaitSlice;
         if (deadline != kNoDeadline) {
             const auto left = static_cast<std::int32_t>(deadline - Now());
             if (left <= 0) return false;
-            slice = std::min<DWORD>(slice, static_cast<DWORD>(left));
+            slice = std::min<std::uint32_t>(slice, static_cast<std::uint32_t>(left));
         }
         if (grab_) {
             // Input comes on our connection then, the rest on SDL's: wait on both.

@@ -53,10 +53,11 @@ class SdlHost : public host::Host {
 
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
-    void Present(const std::uint32_t* pixels, int stride, const RECT* rects, int count) override;
-    DWORD Now() override;
+    void Present(const std::uint32_t* pixels, int stride, const host::Rect* rects,
+                 int count) override;
+    std::uint32_t Now() override;
     bool PollEvent(host::Event* event) override;
-    bool WaitEvent(DWORD deadline, host::Event* event) override;
+    bool WaitEvent(std::uint32_t deadline, host::Event* event) override;
     bool DesktopPicture(host::Picture* out) override;
     std::string SettingsFolder() override { return config_.settingsFolder; }
     bool PointerPosition(int* x, int* y) override;
@@ -65,7 +66,10 @@ class SdlHost : public host::Host {
     int AudioDevices() override { return audio_.Ready() ? 1 : 0; }
     void LockAudio() override { audio_.Lock(); }
     void UnlockAudio() override { audio_.Unlock(); }
-    void WindowsChanged() override { windowsChanged_ = true; }
+    void WindowsChanged(const std::vector<host::TopLevelWindow>& windows) override {
+        windows_ = windows;
+        windowsChanged_ = true;
+    }
 
   private:
     // An SDL window showing part of the platform's screen.
@@ -82,9 +86,9 @@ class SdlHost : public host::Host {
     void Fill();
     void SyncWindows();
     void ShowPlacement(const Placement& place, std::vector<Shown>* next);
-    void Restack(WORD active);
+    void Restack(std::uint16_t active);
     void Release(Shown& shown);
-    void CopyRects(Shown& shown, const RECT* rects, int count);
+    void CopyRects(Shown& shown, const host::Rect* rects, int count);
     void RefreshWhole();
     void Translate(const SDL_Event& e);
     Shown* ShownFor(std::uint32_t windowId);
@@ -99,19 +103,20 @@ class SdlHost : public host::Host {
     Audio audio_;
     WindowPlan plan_{0, 0};
     std::vector<Shown> shown_;
+    std::vector<host::TopLevelWindow> windows_;  // the platform's, top first
     std::unique_ptr<x11::InputGrab> grab_;
     int sdlFd_ = -1;  // SDL's X connection, waited on beside the grab's
     int budget_ = 0;  // X events the grab may still read before the next wait or millisecond
-    DWORD readAt_ = 0;
+    std::uint32_t readAt_ = 0;
     bool read_ = true;  // the connections may be read (not only what was read already)
     bool windowsChanged_ = false;
-    WORD focused_ = 0;  // the platform window whose SDL window was given the focus
+    std::uint16_t focused_ = 0;  // the platform window whose SDL window was given the focus
     const std::uint32_t* pixels_ = nullptr;  // the platform's screen, from the last Present
     int stride_ = 0;
     std::deque<host::Event> pending_;
     bool closeDelivered_ = false;
     bool targetGone_ = false;
-    DWORD lastTargetCheck_ = 0;
+    std::uint32_t lastTargetCheck_ = 0;
 };
 
 }  // namespace vok::sdl

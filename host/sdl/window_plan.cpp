@@ -10,12 +10,12 @@ bool CoversScreen(const PlatformWindow& w, int width, int height) {
            w.rect.bottom >= height;
 }
 
-RECT Clip(const RECT& r, int width, int height) {
-    return RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
-                std::min(r.bottom, height)};
+host::Rect Clip(const host::Rect& r, int width, int height) {
+    return host::Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
+                      std::min(r.bottom, height)};
 }
 
-bool Empty(const RECT& r) {
+bool Empty(const host::Rect& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
 
@@ -31,11 +31,11 @@ std::vector<Placement> WindowPlan::Update(const std::vector<PlatformWindow>& win
     if (covering_) {
         placed_ = false;
         offset_ = {0, 0};
-        return {Placement{0, RECT{0, 0, width_, height_}, 0, 0}};
+        return {Placement{0, host::Rect{0, 0, width_, height_}, 0, 0}};
     }
     std::vector<Placement> shown;
     for (const PlatformWindow& w : windows) {
-        const RECT source = Clip(w.rect, width_, height_);
+        const host::Rect source = Clip(w.rect, width_, height_);
         if (!w.visible || Empty(source)) continue;
         if (!placed_) {
             // The first window shown is centred; those that follow keep their places beside it.
@@ -49,12 +49,12 @@ std::vector<Placement> WindowPlan::Update(const std::vector<PlatformWindow>& win
     return shown;
 }
 
-POINT WindowPlan::ToX(POINT p) const {
-    return POINT{p.x + offset_.x, p.y + offset_.y};
+host::Point WindowPlan::ToX(host::Point p) const {
+    return host::Point{p.x + offset_.x, p.y + offset_.y};
 }
 
-POINT WindowPlan::FromX(POINT p) const {
-    return POINT{p.x - offset_.x, p.y - offset_.y};
+host::Point WindowPlan::FromX(host::Point p) const {
+    return host::Point{p.x - offset_.x, p.y - offset_.y};
 }
 
 }  // namespace vok::sdl

@@ -9,20 +9,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win16_types.h"
+#include "platform/host.h"
 
 namespace vok::sdl {
 
 struct PlatformWindow {
-    WORD id = 0;  // the window's handle
-    RECT rect{};  // screen coordinates
+    std::uint16_t id = 0;  // the window's handle
+    host::Rect rect{};     // screen coordinates
     bool visible = false;
 };
 
 struct Placement {
-    WORD id = 0;    // the platform window shown; 0 for the full-screen cover
-    RECT source{};  // the part of the platform's screen shown
-    int x = 0;      // where its top left corner is on the X screen
+    std::uint16_t id = 0;  // the platform window shown; 0 for the full-screen cover
+    host::Rect source{};   // the part of the platform's screen shown
+    int x = 0;             // where its top left corner is on the X screen
     int y = 0;
 };
 
@@ -35,15 +35,15 @@ class WindowPlan {
     bool Covering() const { return covering_; }
 
     // The X screen position of a point of the platform's screen, and back.
-    POINT ToX(POINT p) const;
-    POINT FromX(POINT p) const;
+    host::Point ToX(host::Point p) const;
+    host::Point FromX(host::Point p) const;
 
   private:
     int width_;
     int height_;
     bool covering_ = false;
     bool placed_ = false;  // the offset holds for the windows shown
-    POINT offset_{0, 0};
+    host::Point offset_{0, 0};
 };
 
 }  // namespace vok::sdl

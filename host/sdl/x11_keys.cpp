@@ -9,7 +9,7 @@ namespace {
 
 struct KeyCode {
     unsigned long keysym;
-    WORD vk;
+    std::uint16_t vk;
 };
 
 // Keys whose codes do not follow from their symbol; punctuation as on the US layout, as the
@@ -42,7 +42,7 @@ constexpr KeyCode kKeys[] = {
     {XK_bracketright, 0xDD},    {XK_apostrophe, 0xDE},
 };
 
-constexpr WORD kNumpad0 = 0x60;
+constexpr std::uint16_t kNumpad0 = 0x60;
 
 void AppendUtf8(unsigned long code, std::string* out) {
     if (code < 0x80) {
@@ -64,13 +64,14 @@ void AppendUtf8(unsigned long code, std::string* out) {
 
 }  // namespace
 
-WORD VirtualKeyOfKeysym(unsigned long keysym) {
-    if (keysym >= XK_a && keysym <= XK_z) return static_cast<WORD>('A' + (keysym - XK_a));
-    if (keysym >= XK_A && keysym <= XK_Z) return static_cast<WORD>('A' + (keysym - XK_A));
-    if (keysym >= XK_0 && keysym <= XK_9) return static_cast<WORD>('0' + (keysym - XK_0));
-    if (keysym >= XK_F1 && keysym <= XK_F12) return static_cast<WORD>(VK_F1 + (keysym - XK_F1));
+std::uint16_t VirtualKeyOfKeysym(unsigned long keysym) {
+    if (keysym >= XK_a && keysym <= XK_z) return static_cast<std::uint16_t>('A' + (keysym - XK_a));
+    if (keysym >= XK_A && keysym <= XK_Z) return static_cast<std::uint16_t>('A' + (keysym - XK_A));
+    if (keysym >= XK_0 && keysym <= XK_9) return static_cast<std::uint16_t>('0' + (keysym - XK_0));
+    if (keysym >= XK_F1 && keysym <= XK_F12)
+        return static_cast<std::uint16_t>(VK_F1 + (keysym - XK_F1));
     if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
-        return static_cast<WORD>(kNumpad0 + (keysym - XK_KP_0));
+        return static_cast<std::uint16_t>(kNumpad0 + (keysym - XK_KP_0));
     for (const KeyCode& k : kKeys) {
         if (k.keysym == keysym) return k.vk;
     }

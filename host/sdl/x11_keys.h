@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/win16_types.h"
+#include "platform/host.h"
 
 namespace vok::sdl::x11 {
 
 // The virtual-key code of a keysym (the key's first, unshifted symbol); 0 for none.
-WORD VirtualKeyOfKeysym(unsigned long keysym);
+std::uint16_t VirtualKeyOfKeysym(unsigned long keysym);
 
 // The UTF-8 text a keysym (as shifted) types; empty for keys that type no printable character.
 std::string TextOfKeysym(unsigned long keysym);

@@ -100,12 +100,12 @@ bool Connection::WindowSize(Xid window, int* width, int* height) const {
     return true;
 }
 
-POINT Connection::Pointer() const {
+host::Point Connection::Pointer() const {
     Window root = 0, child = 0;
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned int mask = 0;
     XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
-    return POINT{x, y};
+    return host::Point{x, y};
 }
 
 void Connection::WarpPointer(int x, int y) const {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win16_types.h"
+#include "platform/host.h"
 
 struct _XDisplay;
 
@@ -39,7 +39,7 @@ class Connection {
     // The size of a window; false when there is no such window.
     bool WindowSize(Xid window, int* width, int* height) const;
 
-    POINT Pointer() const;
+    host::Point Pointer() const;
     void WarpPointer(int x, int y) const;
 
   private:

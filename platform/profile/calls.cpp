@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/faults.h"
+#include "platform/host.h"
 #include "platform/os/file.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/folder.h"
@@ -136,9 +137,15 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (vok::faults::ShouldFail("WritePrivateProfileString")) return FALSE;
+    bool ok = false;
     try {
-        return Write(section, key, value, file) ? TRUE : FALSE;
+        ok = Write(section, key, value, file);
     } catch (...) {
-        return FALSE;
+        ok = false;
     }
+    // The host hears of it: a browser keeps the file then, a launcher says when it failed.
+    if (vok::host::Host* host = vok::host::CurrentHost(); host && file != nullptr) {
+        host->SettingsWritten(SettingsFolder() + "/" + file, ok);
+    }
+    return ok ? TRUE : FALSE;
 }

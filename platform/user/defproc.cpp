@@ -148,6 +148,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* text = reinterpret_cast<const char*>(lParam);
             w->text = text ? text : "";
             PaintFrame(window);
+            if (w->parent == S().desktop) TellHostWindows();
             return TRUE;
         }
         case WM_GETTEXT:

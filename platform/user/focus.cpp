@@ -59,6 +59,7 @@ void SendActivation(HWND h, WPARAM how) {
 void Activate(HWND h, WPARAM how) {
     SendActivation(h, how);
     FlushErase();
+    TellHostWindows();
 }
 
 void ActivateNext(HWND leaving) {

@@ -315,6 +315,9 @@ bool ConvertOneInput() {
         case Type::Close:
             ConvertClose();
             break;
+        case Type::Quit:
+            PostQuitMessage(0);
+            break;
     }
     return true;
 }

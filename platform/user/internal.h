@@ -121,6 +121,8 @@ struct State {
     std::set<WORD> moved;  // windows whose contents moved in the change under way
     std::vector<HWND> pendingErase;
     std::vector<HWND> pendingFrame;
+    std::vector<host::TopLevelWindow> toldHost;  // the windows the host was told of last
+    bool toldWindows = false;
     std::map<WORD, DcEntry> dcs;
     const NonClientHandler* nonClient = nullptr;
     std::vector<void (*)()> procTokens;
@@ -207,6 +209,8 @@ void LinkChild(Window& parent, HWND child, bool atBottom);
 void UnlinkChild(HWND window);
 void BringToTop(HWND window);  // within its band; its owned windows go above it
 void PaintDesktop(const gdi::Region& screenRegion);
+// Tells the host the top-level windows when they differ from what it was told last.
+void TellHostWindows();
 // The deepest shown window at a screen point; disabled child windows are passed over for their
 // parent. The desktop where no window is.
 HWND WindowAt(POINT screen);

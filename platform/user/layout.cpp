@@ -3,6 +3,7 @@
 // so a window never draws over another one.
 #include <algorithm>
 
+#include "host/common/windows1252.h"
 #include "platform/user/internal.h"
 
 namespace vok::user {
@@ -55,6 +56,17 @@ bool SameParts(const Visibility& a, const Visibility& b) {
     return true;
 }
 
+bool SameWindows(const std::vector<host::TopLevelWindow>& a,
+                 const std::vector<host::TopLevelWindow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const host::TopLevelWindow& x, const host::TopLevelWindow& y) {
+                          return x.id == y.id && x.rect.left == y.rect.left &&
+                                 x.rect.top == y.rect.top && x.rect.right == y.rect.right &&
+                                 x.rect.bottom == y.rect.bottom && x.visible == y.visible &&
+                                 x.active == y.active && x.title == y.title;
+                      });
+}
+
 void QueueOnce(std::vector<HWND>& list, HWND h) {
     if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
 }
@@ -96,7 +108,32 @@ void EndChange(const Visibility& before) {
     s.visible = std::move(after);
     RefreshDCs();
     CheckUnderCursor();
-    if (host::Host* h = Host(); h && changed) h->WindowsChanged();
+    if (changed) TellHostWindows();
+}
+
+// The host hears of the top-level windows whenever what it shows of them may have changed:
+// their places and visibility, the active one, their titles.
+void TellHostWindows() {
+    host::Host* h = Host();
+    if (!h) return;
+    std::vector<host::TopLevelWindow> windows;
+    for (HWND w : TopLevelWindows()) {
+        host::TopLevelWindow t;
+        t.id = w.h;
+        RECT r{};
+        GetWindowRect(w, &r);
+        t.rect = host::Rect{r.left, r.top, r.right, r.bottom};
+        t.visible = IsWindowVisible(w) != FALSE;
+        t.active = w == S().active;
+        // The stored text, not WM_GETTEXT: the program's procedures hear nothing of this.
+        if (const Window* win = Find(w)) t.title = charset::Windows1252ToUtf8(win->text);
+        windows.push_back(std::move(t));
+    }
+    State& s = S();
+    if (s.toldWindows && SameWindows(windows, s.toldHost)) return;
+    s.toldWindows = true;
+    s.toldHost = windows;
+    h->WindowsChanged(windows);
 }
 
 void FlushErase() {

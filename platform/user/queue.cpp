@@ -66,7 +66,7 @@ bool WaitOnce(HWND filter) {
     const bool timed = NextTimerDue(filter, &due);
     if (host::Host* h = Host()) {
         host::Event e;
-        if (h->WaitEvent(timed ? due : UINT32_MAX, &e)) {
+        if (h->WaitEvent(timed ? due : host::kNoDeadline, &e)) {
             AddRawInput(e);
             return true;
         }
@@ -88,7 +88,10 @@ void PresentDamage() {
     host::Host* h = Host();
     const gdi::Surface& screen = gdi::Screen();
     if (!h || damage.empty() || screen.height == 0) return;
-    h->Present(screen.Row32(0), screen.stride / 4, damage.data(), static_cast<int>(damage.size()));
+    std::vector<host::Rect> rects;
+    rects.reserve(damage.size());
+    for (const RECT& r : damage) rects.push_back(host::Rect{r.left, r.top, r.right, r.bottom});
+    h->Present(screen.Row32(0), screen.stride / 4, rects.data(), static_cast<int>(rects.size()));
 }
 
 void PurgeMessages(HWND window) {

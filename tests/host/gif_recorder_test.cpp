@@ -30,19 +30,19 @@ class Recording {
         EXPECT_TRUE(host_->RecordTo(path_, keepOneIn, &error)) << error;
     }
 
-    void At(DWORD time) {
+    void At(std::uint32_t time) {
         host::Event e;
         host_->WaitEvent(time, &e);
         ASSERT_EQ(host_->Now(), time);
     }
     // Paints a rectangle of the screen and presents it.
-    void Paint(RECT r, std::uint32_t colour) {
+    void Paint(vok::host::Rect r, std::uint32_t colour) {
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) screen_.pixels[y * screen_.width + x] = colour;
         }
         host_->Present(screen_.pixels.data(), screen_.width, &r, 1);
     }
-    test::Gif Finish(DWORD end) {
+    test::Gif Finish(std::uint32_t end) {
         At(end);
         std::string error;
         EXPECT_TRUE(host_->FinishOutputs(&error)) << error;
@@ -81,7 +81,7 @@ TEST(GifRecording, FramesHoldTheChangedBoxWithTheirTrueDelays) {
     ASSERT_EQ(gif.frames.size(), 3u);
     EXPECT_THAT(Delays(gif), ::testing::ElementsAre(123, 27, 50));  // hundredths to the next
     for (const auto& f : gif.frames) EXPECT_EQ(f.disposal, DISPOSE_DO_NOT);
-    const RECT boxes[] = {{0, 0, 32, 16}, {3, 2, 11, 6}, {20, 10, 21, 11}};
+    const vok::host::Rect boxes[] = {{0, 0, 32, 16}, {3, 2, 11, 6}, {20, 10, 21, 11}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(gif.frames[i].box.left, boxes[i].left) << i;
         EXPECT_EQ(gif.frames[i].box.top, boxes[i].top) << i;
@@ -95,7 +95,7 @@ TEST(GifRecording, FramesHoldTheChangedBoxWithTheirTrueDelays) {
 
 TEST(GifRecording, RoundingOfDelaysDoesNotDrift) {
     Recording r;
-    DWORD t = 0;
+    std::uint32_t t = 0;
     for (int i = 0; i < 30; ++i, t += 33) {  // 33 ms a frame: 3.3 hundredths each
         r.At(t);
         r.Paint({i, 0, i + 1, 1}, kRed);
@@ -124,7 +124,7 @@ TEST(GifRecording, PresentsThatChangeNothingAddNoFrame) {
 TEST(GifRecording, TimeLapseKeepsOneFrameInNWithTheirTime) {
     Recording r(3);
     for (int i = 0; i < 7; ++i) {
-        r.At(DWORD(i) * 100);
+        r.At(std::uint32_t(i) * 100);
         if (i == 0) r.Paint({0, 0, 32, 16}, kTeal);
         r.Paint({i, 0, i + 1, 1}, kRed);
     }
@@ -159,7 +159,7 @@ TEST(GifRecording, TheSameRunGivesTheSameBytes) {
     auto run = [] {
         Recording r(1, 40, 30);
         for (int i = 0; i < 20; ++i) {
-            r.At(DWORD(i) * 70);
+            r.At(std::uint32_t(i) * 70);
             r.Paint({i, i, i + 5, i + 3}, std::uint32_t(i * 0x0A0B0C));
         }
         r.Finish(2000);

@@ -10,9 +10,9 @@ namespace vok::headless {
 namespace {
 
 using Type = host::Event::Type;
-constexpr DWORD kForever = 0xFFFFFFFF;
+constexpr std::uint32_t kForever = 0xFFFFFFFF;
 
-ScriptedEvent At(DWORD time, Type type, int x = 0, int y = 0,
+ScriptedEvent At(std::uint32_t time, Type type, int x = 0, int y = 0,
                  ScriptedEvent::Position position = ScriptedEvent::Position::AsGiven) {
     ScriptedEvent s;
     s.time = time;
@@ -80,7 +80,7 @@ TEST(HeadlessClock, TheRunEndsAtTheEndTimeBeforeInputOfThatTime) {
     HeadlessConfig config = Config({At(1000, Type::MouseMove, 1, 1)});
     config.endTime = 1000;
     HeadlessHost host(std::move(config));
-    std::vector<std::pair<RunEnd, DWORD>> ends;
+    std::vector<std::pair<RunEnd, std::uint32_t>> ends;
     host.OnRunEnd([&](RunEnd why) { ends.push_back({why, host.Now()}); });
     host::Event e;
     EXPECT_FALSE(host.WaitEvent(400, &e));
@@ -134,7 +134,8 @@ TEST(HeadlessClock, RealTimePacesTheVirtualClockToTheWallClock) {
 TEST(HeadlessScreen, PresentCopiesOnlyTheChangedRectangles) {
     HeadlessHost host(Config());
     const auto frame = test::Filled(64, 48, 0x123456);
-    const RECT rects[] = {{2, 3, 5, 4}, {60, 40, 70, 50}};  // the second runs off the screen
+    const vok::host::Rect rects[] = {{2, 3, 5, 4},
+                                     {60, 40, 70, 50}};  // the second runs off the screen
     host.Present(frame.pixels.data(), 64, rects, 2);
     const host::Picture& shown = host.Shown();
     int changed = 0;
@@ -182,7 +183,7 @@ TEST(HeadlessSound, TheSoundFileFollowsTheVirtualClock) {
     std::string error;
     ASSERT_TRUE(host.AudioTo(path, &error)) << error;
     host::Event e;
-    for (DWORD t = 333; t <= 3000; t += 333) host.WaitEvent(t, &e);  // uneven steps
+    for (std::uint32_t t = 333; t <= 3000; t += 333) host.WaitEvent(t, &e);  // uneven steps
     host.WaitEvent(3000, &e);
     ASSERT_TRUE(host.FinishOutputs(&error)) << error;
 

@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
-std::string KeyText(WORD vk) {
+std::string KeyText(std::uint16_t vk) {
     switch (vk) {
         case VK_MENU:
             return "Alt";
@@ -203,7 +203,7 @@ TEST(InputScript, SecondsToMilliseconds) {
     const struct {
         const char* text;
         bool ok;
-        DWORD ms;
+        std::uint32_t ms;
     } cases[] = {
         {"0", true, 0},        {"12", true, 12000},
         {"0.5", true, 500},    {"1.25", true, 1250},
@@ -215,7 +215,7 @@ TEST(InputScript, SecondsToMilliseconds) {
         {"1,5", false, 0},
     };
     for (const auto& c : cases) {
-        DWORD ms = 12345;
+        std::uint32_t ms = 12345;
         EXPECT_EQ(ParseSeconds(c.text, &ms), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(ms, c.ms) << c.text;

@@ -56,6 +56,22 @@ TEST_F(ProfileFolderChoice, HostFolderServesWhenNoneIsSet) {
     vok::host::SetHost(nullptr);
 }
 
+// A browser's host keeps the file when it is written; a launcher says when it could not be.
+TEST_F(ProfileFolderChoice, TheHostHearsOfEveryWriteAndWhetherItWorked) {
+    vok::test::BareHost host(640, 480, folder);
+    vok::host::SetHost(&host);
+    vok::profile::SetSettingsFolder("");
+    ASSERT_EQ(Set("s", "k", "1"), TRUE);
+    Put("blocked", "a file where a folder should be");
+    vok::test::BareHost blocked(640, 480, folder + "/blocked/sub");
+    vok::host::SetHost(&blocked);
+    EXPECT_EQ(Set("s", "k", "2"), FALSE);
+    vok::host::SetHost(nullptr);
+    EXPECT_EQ(host.written, (std::vector<std::string>{"ok " + folder + "/control.ini"}));
+    EXPECT_EQ(blocked.written,
+              (std::vector<std::string>{"failed " + folder + "/blocked/sub/control.ini"}));
+}
+
 TEST_F(ProfileFolderChoice, WithoutAnyFolderNothingIsReadOrWritten) {
     setenv("HOME", root.c_str(), 1);
     setenv("VOK_WINDIR", folder.c_str(), 1);

@@ -228,3 +228,50 @@ TEST_F(Windows, SystemMetricsAndColoursAreTheClassicOnes) {
 
 }  // namespace
 }  // namespace vok::test
+
+namespace vok::test {
+namespace {
+
+// The host shows the top-level windows from what the platform tells it: top first, where they
+// are, whether shown and active, their titles in UTF-8; told again only when that changes, and
+// without the program's procedures hearing of it.
+TEST_F(Windows, TheHostIsToldTheTopLevelWindowsWhenWhatItShowsOfThemChanges) {
+    const HWND back = Popup("Plain", RECT{0, 0, 50, 40});
+    const HWND front = CreateWindowEx(0, "Plain", "Caf\xE9 \x80", WS_POPUP | WS_VISIBLE, 10, 20, 30,
+                                      40, HWND{}, HMENU{}, HINSTANCE{1}, nullptr);
+    SetActiveWindow(front);
+    ASSERT_FALSE(host.windowLists.empty());
+    const auto& told = host.windowLists.back();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].id, front.h);
+    EXPECT_EQ(told[0].title, "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_TRUE(told[0].visible);
+    EXPECT_TRUE(told[0].active);
+    EXPECT_EQ(told[0].rect.left, 10);
+    EXPECT_EQ(told[0].rect.bottom, 60);
+    EXPECT_EQ(told[1].id, back.h);
+    EXPECT_FALSE(told[1].active);
+
+    const std::size_t before = host.windowLists.size();
+    Log().clear();
+    InvalidateRect(back, nullptr, TRUE);  // nothing the host shows of them changes
+    UpdateWindow(back);
+    EXPECT_EQ(host.windowLists.size(), before);
+    SetWindowText(front, "Other");
+    ASSERT_EQ(host.windowLists.size(), before + 1);
+    EXPECT_EQ(host.windowLists.back()[0].title, "Other");
+    ShowWindow(back, SW_HIDE);
+    EXPECT_FALSE(host.windowLists.back()[1].visible);
+    EXPECT_TRUE(MessagesOf(front, {WM_GETTEXT, WM_GETTEXTLENGTH}).empty());
+}
+
+TEST_F(Windows, TheHostsQuitEndsTheMessageLoop) {
+    host.QuitAt(100);
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, HWND{}, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(host.starved, 0) << "waited past the quit";
+}
+
+}  // namespace
+}  // namespace vok::test

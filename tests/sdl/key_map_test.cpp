@@ -25,7 +25,7 @@ TEST(KeyMap, KeysBecomeVirtualKeysWithTheirModifiersAndControlCharacters) {
     const struct {
         const char* name;
         SDL_KeyboardEvent key;
-        WORD vk;
+        std::uint16_t vk;
         bool alt, shift, ctrl;
         int ch;  // the control character that follows, -1 for none
     } cases[] = {
@@ -94,7 +94,7 @@ TEST(XKeyMap, KeysymsBecomeTheCodesAndCharactersTheSdlPathGives) {
     const struct {
         const char* name;
         unsigned long keysym;
-        WORD vk;
+        std::uint16_t vk;
         std::vector<int> chars;  // what the symbol types, as the platform's characters
     } cases[] = {
         {"a letter", XK_q, 'Q', {'q'}},

@@ -11,11 +11,11 @@ namespace {
 
 constexpr int kW = 800, kH = 600;
 
-PlatformWindow Win(WORD id, RECT r, bool visible = true) {
+PlatformWindow Win(std::uint16_t id, host::Rect r, bool visible = true) {
     return PlatformWindow{id, r, visible};
 }
 
-void ExpectPlacement(const Placement& p, WORD id, RECT source, int x, int y) {
+void ExpectPlacement(const Placement& p, std::uint16_t id, host::Rect source, int x, int y) {
     EXPECT_EQ(p.id, id);
     EXPECT_EQ(p.source.left, source.left);
     EXPECT_EQ(p.source.top, source.top);
@@ -27,7 +27,7 @@ void ExpectPlacement(const Placement& p, WORD id, RECT source, int x, int y) {
 
 TEST(WindowPlan, TheSaverIsCoveredWhileItHidesAndUntilItsWindowIsGone) {
     WindowPlan plan(kW, kH);
-    const RECT screen{0, 0, kW, kH};
+    const host::Rect screen{0, 0, kW, kH};
     const struct {
         const char* step;
         std::vector<PlatformWindow> windows;
@@ -52,8 +52,8 @@ TEST(WindowPlan, TheSaverIsCoveredWhileItHidesAndUntilItsWindowIsGone) {
 
 TEST(WindowPlan, TheFirstDialogIsCentredAndNestedOnesKeepTheirPlaceBesideIt) {
     WindowPlan plan(kW, kH);
-    const RECT config{50, 40, 350, 240};  // 300 x 200, centred at (250, 200)
-    const RECT about{100, 100, 300, 200};
+    const host::Rect config{50, 40, 350, 240};  // 300 x 200, centred at (250, 200)
+    const host::Rect about{100, 100, 300, 200};
     auto shown = plan.Update({Win(3, config)});
     ASSERT_EQ(shown.size(), 1u);
     ExpectPlacement(shown[0], 3, config, 250, 200);

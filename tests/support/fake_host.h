@@ -29,14 +29,18 @@ class BareHost : public host::Host {
         : width_(width), height_(height), folder_(std::move(folder)) {}
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
-    void Present(const std::uint32_t*, int, const RECT*, int) override {}
+    void Present(const std::uint32_t*, int, const host::Rect*, int) override {}
     DWORD Now() override { return now; }
     bool PollEvent(Event*) override { return false; }
     bool WaitEvent(DWORD, Event*) override { return false; }
     bool DesktopPicture(host::Picture*) override { return false; }
     std::string SettingsFolder() override { return folder_; }
+    void SettingsWritten(const std::string& path, bool ok) override {
+        written.push_back((ok ? "ok " : "failed ") + path);
+    }
 
     DWORD now = 0;
+    std::vector<std::string> written;  // what SettingsWritten told
 
   private:
     int width_;
@@ -92,6 +96,11 @@ class FakeHost : public host::Host {
         e.alt = alt;
         At(time, e);
     }
+    void QuitAt(DWORD time) {
+        Event e;
+        e.type = Event::Type::Quit;
+        At(time, e);
+    }
     void CloseAt(DWORD time) {
         Event e;
         e.type = Event::Type::Close;
@@ -125,13 +134,17 @@ class FakeHost : public host::Host {
     std::vector<DWORD> waits;  // deadlines the platform waited for
     std::vector<POINT> warps;
     std::vector<bool> cursorShown;
+    std::vector<std::vector<host::TopLevelWindow>> windowLists;  // what WindowsChanged told
     int starved = 0;  // waits with neither a deadline nor input left
 
     // ---- host::Host
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
-    void Present(const std::uint32_t*, int, const RECT* rects, int count) override {
-        presents.push_back(PresentRecord{clock_, std::vector<RECT>(rects, rects + count)});
+    void Present(const std::uint32_t*, int, const vok::host::Rect* rects, int count) override {
+        std::vector<RECT> shown;
+        for (int i = 0; i < count; ++i)
+            shown.push_back(RECT{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
+        presents.push_back(PresentRecord{clock_, shown});
     }
     DWORD Now() override { return clock_; }
     bool PollEvent(Event* event) override {
@@ -161,6 +174,9 @@ class FakeHost : public host::Host {
     std::string SettingsFolder() override { return "."; }
     void WarpCursor(int x, int y) override { warps.push_back(POINT{x, y}); }
     void CursorVisible(bool visible) override { cursorShown.push_back(visible); }
+    void WindowsChanged(const std::vector<host::TopLevelWindow>& windows) override {
+        windowLists.push_back(windows);
+    }
 
   private:
     struct Timed {

@@ -59,7 +59,8 @@ Gif ReadGif(const std::string& path) {
             }
         }
         out.frames.push_back({control.DelayTime, control.DisposalMode,
-                              RECT{d.Left, d.Top, d.Left + d.Width, d.Top + d.Height}, canvas});
+                              vok::host::Rect{d.Left, d.Top, d.Left + d.Width, d.Top + d.Height},
+                              canvas});
     }
     DGifCloseFile(gif, &error);
     return out;

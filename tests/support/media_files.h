@@ -17,7 +17,7 @@ host::Picture Filled(int width, int height, std::uint32_t colour);
 struct GifFrame {
     int delay = -1;  // hundredths of a second to the next frame
     int disposal = -1;
-    RECT box;
+    vok::host::Rect box;
     host::Picture canvas;  // 0x00RRGGBB
 };
 

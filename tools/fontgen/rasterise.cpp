@@ -9,16 +9,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "host/common/windows1252.h"
 #include "tools/fontgen/mask_mark.h"
 
 namespace fontgen {
 namespace {
-
-// 0x80..0x9F of Windows-1252; the rest of 0x20..0xFF is Latin-1.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The weighted lowercase-and-space average that TrueType's OS/2 table used to define its
 // average width with; it gives the figure a dialog manager expects for text, not for caps.
@@ -109,9 +104,8 @@ int WeightOf(FT_Face face) {
 }  // namespace
 
 char32_t Cp1252ToUnicode(int byte) {
-    if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
     if (byte == 0x7F || byte < 0x20 || byte > 0xFF) return 0;
-    return static_cast<char32_t>(byte);
+    return vok::charset::FromWindows1252(static_cast<unsigned char>(byte));
 }
 
 RasterFont Rasterise(const FontSpec& spec) {
