@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -197,12 +195,11 @@ TEST(SaverRun, SoundLevelsFullLimitedAndNone) {
 namespace {
 
 TEST(SaverRun, TheProgramFileCarriesItsModuleDescription) {
-    FILE* out = popen((std::string(VOK_BINARY) + " --module-description").c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    char line[64] = {};
-    ASSERT_NE(fgets(line, sizeof line, out), nullptr);
-    EXPECT_EQ(pclose(out), 0);
-    EXPECT_STREQ(line, "SCRNSAVE : Vok\n");
+    vok::test::ChildSpec spec;
+    spec.args = {VOK_BINARY, "--module-description"};
+    vok::test::ChildProcess vok(spec);
+    EXPECT_EQ(vok.WaitForExit(), 0);
+    EXPECT_EQ(vok.Output(), "SCRNSAVE : Vok\n");
 }
 
 }  // namespace
