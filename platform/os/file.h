@@ -27,4 +27,9 @@ bool FindWritableTarget(const std::string& path, std::string* target, Permission
 // step, so that a reader sees the old file or the new one and never a torn one.
 bool ReplaceFile(const std::string& path, std::string_view text, const Permissions& permissions);
 
+// Removes the temporary files that ReplaceFile makes beside path and that a writer killed
+// while writing left behind. Only for a caller that holds the writers' lock of path's folder:
+// no live writer's temporary can be there then.
+void RemoveLeftoverTemporaries(const std::string& path);
+
 }  // namespace vok::os

@@ -96,6 +96,9 @@ bool Write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     }
     const std::string updated = EditText(old, section, key, value);
     if (updated == old && (location.exists || deleting)) return true;
+    // Under the lock, what a killed writer left beside the file can go (each a partial copy of
+    // the settings, the password among them).
+    vok::os::RemoveLeftoverTemporaries(target);
     return vok::os::ReplaceFile(target, updated, permissions);
 }
 

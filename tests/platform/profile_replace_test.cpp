@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -98,6 +100,38 @@ TEST_F(ProfileReplace, ConcurrentWritersKeepAllTheirKeys) {
     EXPECT_EQ(Get("keep", "x"), "1");
     EXPECT_TRUE(Bytes().starts_with("; shared\n[keep]\nx=1\n"));
     EXPECT_EQ(Entries(folder), (std::set<std::string>{"control.ini", ".vok-settings.lock"}));
+}
+
+// Writers killed at random moments of their writes leave partial copies of the file beside it;
+// the next write, under the writers' lock, clears them, and the file is whole throughout.
+TEST_F(ProfileReplace, WritersKilledMidWriteLeaveNoTemporaryAfterTheNextWrite) {
+    std::string others = "; settings of other programs\r\n[others]\r\n";
+    for (int i = 0; i < 4000; ++i)
+        others += "key" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
+    Put("control.ini", others + "[s]\r\nk=0\r\n");
+    std::mt19937 random(20261220);
+    int killedMidWrite = 0;
+    for (int round = 0; round < 300; ++round) {
+        vok::test::ChildProcess writer([] {
+            for (int i = 1;; ++i) Set("s", "k", std::to_string(i).c_str());
+            return 0;
+        });
+        ASSERT_TRUE(writer.Started());
+        // A moment somewhere in the first few writes.
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 3000);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        writer.Signal(SIGKILL);
+        writer.WaitForExit();
+        for (const std::string& name : Entries(folder)) {
+            if (name.starts_with(".control.ini.")) ++killedMidWrite;
+        }
+    }
+    EXPECT_GT(killedMidWrite, 0) << "no writer was killed while writing: the test shows nothing";
+    ASSERT_EQ(Set("s", "k", "last"), TRUE);
+    EXPECT_EQ(Entries(folder), (std::set<std::string>{"control.ini", ".vok-settings.lock"}));
+    EXPECT_EQ(Bytes(), others + "[s]\r\nk=last\r\n") << "a line was lost or torn";
 }
 
 }  // namespace

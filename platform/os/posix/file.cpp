@@ -2,12 +2,14 @@
 // replaced by rename(2) of a synced temporary file, the folder synced after.
 #include "platform/os/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace vok::os {
 namespace {
@@ -18,6 +20,23 @@ bool WriteAll(int fd, std::string_view text) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// mkostemp's pattern: six characters it replaces.
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+    const std::string prefix = "." + base + ".";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
     }
     return true;
 }
@@ -81,7 +100,7 @@ bool ReplaceFile(const std::string& path, std::string_view text, const Permissio
     const std::string folder = FolderOf(path);
     const std::size_t slash = path.rfind('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";  // hidden while it is written
+    std::string temp = folder + "/." + base + kTemporarySuffix;  // hidden while it is written
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, text) && fchmod(fd, permissions.bits) == 0 && fsync(fd) == 0;
@@ -93,6 +112,29 @@ bool ReplaceFile(const std::string& path, std::string_view text, const Permissio
     }
     SyncFolder(folder);
     return true;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(dir)) {
+        if (IsTemporaryOf(entry->d_name, base)) leftovers.push_back(entry->d_name);
+    }
+    closedir(dir);
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    for (const std::string& name : leftovers) {
+        struct stat st;
+        // Only plain files of ours: a link or a folder of that name is someone else's.
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            unlinkat(dirFd, name.c_str(), 0);
+        }
+    }
+    close(dirFd);
 }
 
 }  // namespace vok::os
