@@ -219,8 +219,8 @@ void SdlHost::ShowPlacement(const Placement& place, std::vector<Shown>* next) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     } else {
-        for (const host::TopLevelWindow& w : windows_) {
-            if (w.id == place.id && !w.title.empty()) title = w.title;
+        for (const host::TopLevelWindow& window : windows_) {
+            if (window.id == place.id && !window.title.empty()) title = window.title;
         }
     }
     s.window = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
