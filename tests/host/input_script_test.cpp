@@ -74,6 +74,8 @@ std::string Describe(const ScriptedEvent& s) {
         }
         case Type::Close:
             return text + "close";
+        case Type::Quit:
+            return text + "quit";
     }
     if (e.alt) text += " +alt";
     if (e.shift) text += " +shift";
