@@ -59,12 +59,6 @@ void CheckOnlyDropped(std::string_view before, std::string_view after) {
     Check(j == now.size());
 }
 
-std::string_view Ending(std::string_view line) {
-    if (line.ends_with("\r\n")) return "\r\n";
-    if (line.ends_with("\n")) return "\n";
-    return "";
-}
-
 // Setting a key changes one line's value in place, or adds at most a line ending, a blank line,
 // a section line and the key's line; every other line is kept as it was.
 void CheckSetKeeps(std::string_view before, std::string_view after) {
@@ -84,10 +78,12 @@ void CheckSetKeeps(std::string_view before, std::string_view after) {
             ++i, ++j;
             continue;
         }
+        // The value replaced in place: the key and the blanks after '=' stay (CRs among them
+        // may then stand before the line feed), and so does the line feed.
         const std::size_t eq = old[i].find('=');
         if (replaced == 0 && added == 0 && eq != std::string_view::npos &&
             now[j].substr(0, eq + 1) == old[i].substr(0, eq + 1) &&
-            Ending(now[j]) == Ending(old[i])) {
+            now[j].ends_with('\n') == old[i].ends_with('\n')) {
             ++replaced, ++i, ++j;
             continue;
         }
