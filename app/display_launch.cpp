@@ -10,7 +10,7 @@
 
 #include "app/instance_lock.h"
 #include "app/launch_support.h"
-#include "host/headless/png_file.h"
+#include "host/common/png_file.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
@@ -92,7 +92,7 @@ bool WriteScreenshot(const std::string& path) {
     if (path.empty()) return true;
     const host::Picture picture = platform::Screenshot();
     std::string error;
-    if (headless::WritePng(path, picture, &error)) return true;
+    if (common::WritePng(path, picture, &error)) return true;
     Say(error);
     return false;
 }
@@ -105,7 +105,7 @@ int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
     config.target = TargetFor(o);
     config.window = o.windowId;
     std::string error;
-    if (!o.desktop.empty() && !headless::ReadPng(o.desktop, &config.desktop, &error)) {
+    if (!o.desktop.empty() && !common::ReadPng(o.desktop, &config.desktop, &error)) {
         throw LaunchError(error);
     }
     CheckWritable(o.screenshot);

@@ -10,9 +10,9 @@
 #include "app/instance_lock.h"
 #include "app/launch_support.h"
 #include "app/options.h"
+#include "host/common/png_file.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/png_file.h"
-#include "host/sdl/x11_link.h"
+#include "host/x11/x11_link.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
@@ -27,7 +27,7 @@ headless::HeadlessConfig HeadlessConfigFor(const Options& o) {
     config.width = o.width;
     config.height = o.height;
     std::string error;
-    if (!o.desktop.empty() && !headless::ReadPng(o.desktop, &config.desktop, &error)) {
+    if (!o.desktop.empty() && !common::ReadPng(o.desktop, &config.desktop, &error)) {
         throw LaunchError(error);
     }
     if (!o.input.empty() &&
@@ -64,7 +64,7 @@ bool WriteOutputs(headless::HeadlessHost& host, const Options& o) {
     std::string error;
     bool ok = host.FinishOutputs(&error);
     if (!ok) Say(error);
-    if (!o.screenshot.empty() && !headless::WritePng(o.screenshot, host.Shown(), &error)) {
+    if (!o.screenshot.empty() && !common::WritePng(o.screenshot, host.Shown(), &error)) {
         Say(error);
         ok = false;
     }
@@ -103,10 +103,10 @@ int LaunchHeadless(const Options& o, ProgramEntry entry) {
 bool UsesDisplay(const Options& o) {
     std::string why;
     if (o.sdl || o.xscreensaver != Options::XScreenSaver::None) {
-        if (!sdl::x11::Reachable(&why)) throw LaunchError("no display to run on: " + why);
+        if (!x11::Reachable(&why)) throw LaunchError("no display to run on: " + why);
         return true;
     }
-    return !o.headless && o.headlessOption.empty() && sdl::x11::Reachable(&why);
+    return !o.headless && o.headlessOption.empty() && x11::Reachable(&why);
 }
 
 }  // namespace

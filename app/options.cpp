@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "host/common/key_events.h"
 #include "host/headless/input_script.h"
-#include "host/headless/keyboard.h"
 
 namespace vok::app {
 namespace {
@@ -141,7 +141,7 @@ std::string JoinCommandLine(const std::vector<std::string>& args, std::size_t fr
         joined += args[i];
     }
     std::string converted, problem;
-    if (!headless::ToWindows1252(joined, &converted, &problem)) {
+    if (!common::ToWindows1252(joined, &converted, &problem)) {
         throw UsageError("the command line cannot be passed on: " + problem);
     }
     return converted;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/headless/picture_fit.h"
-#include "host/headless/png_file.h"
+#include "host/common/picture_fit.h"
+#include "host/common/png_file.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vok::host::Picture picture;
     std::string error;
-    if (!vok::headless::ReadPng(InputPath(), &picture, &error)) {
+    if (!vok::common::ReadPng(InputPath(), &picture, &error)) {
         Check(error.rfind(InputPath() + ": ", 0) == 0);
         return 0;
     }
     Check(picture.width > 0 && picture.height > 0);
     Check(picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height);
-    const vok::host::Picture fitted = vok::headless::FitPicture(picture, 64, 48);
+    const vok::host::Picture fitted = vok::common::FitPicture(picture, 64, 48);
     Check(fitted.width == 64 && fitted.height == 48 && fitted.pixels.size() == 64 * 48);
     return 0;
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
-#include "host/headless/builtin_desktop.h"
-#include "host/headless/picture_fit.h"
+#include "host/common/builtin_desktop.h"
+#include "host/common/picture_fit.h"
 
 namespace vok::headless {
 namespace {
@@ -35,8 +35,8 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
     shown_ = {config.width, config.height,
               std::vector<std::uint32_t>(std::size_t(config.width) * config.height, 0)};
     desktop_ = config.desktop.pixels.empty()
-                   ? BuiltinDesktop(config.width, config.height)
-                   : FitPicture(config.desktop, config.width, config.height);
+                   ? common::BuiltinDesktop(config.width, config.height)
+                   : common::FitPicture(config.desktop, config.width, config.height);
 }
 
 bool HeadlessHost::RecordTo(const std::string& path, int keepOneIn, std::string* error) {

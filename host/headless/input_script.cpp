@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/common/key_events.h"
 #include "host/headless/keyboard.h"
 
 namespace vok::headless {
@@ -150,7 +151,7 @@ class LineParser {
     std::string TypeText(std::string_view text) {
         if (text.empty()) return "type needs text";
         std::string characters, problem;
-        if (!ToWindows1252(text, &characters, &problem)) return problem;
+        if (!common::ToWindows1252(text, &characters, &problem)) return problem;
         for (char c : characters) {
             for (const host::Event& e : TypeEvents(static_cast<unsigned char>(c))) Add(e);
         }

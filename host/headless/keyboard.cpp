@@ -1,9 +1,7 @@
 #include "host/headless/keyboard.h"
 
 #include <cctype>
-#include <cstdio>
 
-#include "host/common/windows1252.h"
 #include "platform/win16_user.h"
 
 namespace vok::headless {
@@ -205,26 +203,6 @@ std::vector<host::Event> TypeEvents(unsigned char ch) {
     typed.type = host::Event::Type::Char;
     typed.ch = ch;
     return {typed};
-}
-
-bool ToWindows1252(std::string_view utf8, std::string* out, std::string* error) {
-    out->clear();
-    for (std::size_t at = 0; at < utf8.size();) {
-        char32_t cp = 0;
-        if (!charset::DecodeUtf8(utf8, &at, &cp)) {
-            *error = "the text is not valid UTF-8";
-            return false;
-        }
-        unsigned char ch = 0;
-        if (!charset::ToWindows1252(cp, &ch) || (ch < 0x20 && ch != '\t') || ch == 0x7F) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-            *error = std::string("character ") + code + " cannot be typed";
-            return false;
-        }
-        out->push_back(static_cast<char>(ch));
-    }
-    return true;
 }
 
 }  // namespace vok::headless

@@ -27,8 +27,4 @@ std::vector<host::Event> PressEvents(const KeyPress& press);
 // character with no key of its own on the layout comes as the character alone.
 std::vector<host::Event> TypeEvents(unsigned char ch);
 
-// UTF-8 text in the platform's character set; false (with the reason) for text that is not
-// UTF-8 or holds a character Windows-1252 does not have.
-bool ToWindows1252(std::string_view utf8, std::string* out, std::string* error);
-
 }  // namespace vok::headless

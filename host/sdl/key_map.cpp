@@ -1,9 +1,6 @@
 #include "host/sdl/key_map.h"
 
-#include <string>
-#include <string_view>
-
-#include "host/headless/keyboard.h"
+#include "host/common/key_events.h"
 #include "platform/win16_user.h"
 
 namespace vok::sdl {
@@ -36,14 +33,6 @@ constexpr KeyCode kKeys[] = {
 
 constexpr std::uint16_t kNumpad0 = 0x60;
 
-// The length of the UTF-8 sequence that starts with this byte; 1 for a stray byte.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 }  // namespace
 
 std::uint16_t VirtualKey(SDL_Keycode key) {
@@ -60,66 +49,11 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
     return 0;
 }
 
-// The control character a key press types, 0 for none.
-static unsigned char ControlCharacter(std::uint16_t vk, bool ctrl) {
-    if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(vk - 'A' + 1);
-    switch (vk) {
-        case VK_RETURN:
-            return '\r';
-        case VK_TAB:
-            return '\t';
-        case VK_BACK:
-            return 0x08;
-        case VK_ESCAPE:
-            return 0x1B;
-        default:
-            return 0;
-    }
-}
-
 std::vector<host::Event> KeyEvents(const SDL_KeyboardEvent& key) {
     const Uint16 mod = key.keysym.mod;
-    return KeyEventsFor(VirtualKey(key.keysym.sym), key.type == SDL_KEYDOWN, (mod & KMOD_ALT) != 0,
-                        (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0);
-}
-
-std::vector<host::Event> KeyEventsFor(std::uint16_t vk, bool down, bool alt, bool shift,
-                                      bool ctrl) {
-    if (vk == 0) return {};
-    host::Event e;
-    e.type = down ? host::Event::Type::KeyDown : host::Event::Type::KeyUp;
-    e.vk = vk;
-    e.alt = alt;
-    e.shift = shift;
-    e.ctrl = ctrl;
-    std::vector<host::Event> events{e};
-    const unsigned char ch = ControlCharacter(vk, e.ctrl);
-    if (e.type == host::Event::Type::KeyDown && ch != 0 && !(e.alt && e.ctrl)) {
-        host::Event c;
-        c.type = host::Event::Type::Char;
-        c.ch = ch;
-        events.push_back(c);
-    }
-    return events;
-}
-
-std::vector<host::Event> TextEvents(const char* utf8) {
-    std::vector<host::Event> events;
-    const std::string_view text(utf8);
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = SequenceLength(static_cast<unsigned char>(text[i]));
-        std::string converted, ignored;
-        if (headless::ToWindows1252(text.substr(i, n), &converted, &ignored)) {
-            for (char c : converted) {
-                host::Event e;
-                e.type = host::Event::Type::Char;
-                e.ch = static_cast<unsigned char>(c);
-                events.push_back(e);
-            }
-        }
-        i += n;
-    }
-    return events;
+    return common::KeyEventsFor(VirtualKey(key.keysym.sym), key.type == SDL_KEYDOWN,
+                                (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0,
+                                (mod & KMOD_CTRL) != 0);
 }
 
 }  // namespace vok::sdl

@@ -8,16 +8,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/headless/builtin_desktop.h"
-#include "host/headless/picture_fit.h"
-#include "host/sdl/input_grab.h"
+#include "host/common/builtin_desktop.h"
+#include "host/common/key_events.h"
+#include "host/common/picture_fit.h"
 #include "host/sdl/key_map.h"
-#include "host/sdl/x11_capture.h"
-#include "host/sdl/xscreensaver_image.h"
+#include "host/x11/input_grab.h"
+#include "host/x11/x11_capture.h"
+#include "host/x11/xscreensaver_image.h"
 
 namespace vok::sdl {
 namespace {
 
+using common::Placement;
+using common::PlatformWindow;
+using common::WindowPlan;
 using host::kNoDeadline;
 // A close request is noticed this soon while the host waits.
 constexpr std::uint32_t kWaitSlice = 50;
@@ -119,7 +123,7 @@ void SdlHost::Say(const std::string& text) const {
 // XScreenSaver hands to hacks in its own window.
 bool SdlHost::DesktopPicture(host::Picture* out) {
     if (!config_.desktop.pixels.empty()) {
-        *out = headless::FitPicture(config_.desktop, width_, height_);
+        *out = common::FitPicture(config_.desktop, width_, height_);
         return true;
     }
     std::string why;
@@ -134,7 +138,7 @@ bool SdlHost::DesktopPicture(host::Picture* out) {
     }
     if (!ok) {
         Say("cannot take the desktop's picture (" + why + "); showing a built-in one");
-        *out = headless::BuiltinDesktop(width_, height_);
+        *out = common::BuiltinDesktop(width_, height_);
     }
     return true;
 }
@@ -458,7 +462,7 @@ void SdlHost::Translate(const SDL_Event& e) {
             for (const host::Event& k : KeyEvents(e.key)) pending_.push_back(k);
             return;
         case SDL_TEXTINPUT:
-            for (const host::Event& c : TextEvents(e.text.text)) pending_.push_back(c);
+            for (const host::Event& c : common::TextEvents(e.text.text)) pending_.push_back(c);
             return;
         default:
             return;

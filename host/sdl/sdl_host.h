@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "host/common/window_plan.h"
 #include "host/sdl/sdl_audio.h"
-#include "host/sdl/window_plan.h"
-#include "host/sdl/x11_link.h"
+#include "host/x11/x11_link.h"
 #include "platform/host.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 
-namespace vok::sdl {
-
-namespace x11 {
+namespace vok::x11 {
 class InputGrab;
 }
+
+namespace vok::sdl {
 
 struct SdlConfig {
     enum class Target {
@@ -74,7 +74,7 @@ class SdlHost : public host::Host {
   private:
     // An SDL window showing part of the platform's screen.
     struct Shown {
-        Placement place;
+        common::Placement place;
         SDL_Window* window = nullptr;
         bool foreign = false;  // given to us: never destroyed here
         bool whole = true;     // all of it must be copied again
@@ -85,7 +85,7 @@ class SdlHost : public host::Host {
     void Housekeeping();
     void Fill();
     void SyncWindows();
-    void ShowPlacement(const Placement& place, std::vector<Shown>* next);
+    void ShowPlacement(const common::Placement& place, std::vector<Shown>* next);
     void Restack(std::uint16_t active);
     void Release(Shown& shown);
     void CopyRects(Shown& shown, const host::Rect* rects, int count);
@@ -101,7 +101,7 @@ class SdlHost : public host::Host {
     int height_ = 0;
     std::uint32_t startTicks_ = 0;
     Audio audio_;
-    WindowPlan plan_{0, 0};
+    common::WindowPlan plan_{0, 0};
     std::vector<Shown> shown_;
     std::vector<host::TopLevelWindow> windows_;  // the platform's, top first
     std::unique_ptr<x11::InputGrab> grab_;

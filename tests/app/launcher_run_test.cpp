@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/headless/builtin_desktop.h"
-#include "host/headless/png_file.h"
+#include "host/common/builtin_desktop.h"
+#include "host/common/png_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/media_files.h"
 #include "tests/support/scratch_folder.h"
@@ -73,7 +73,7 @@ class LauncherRun : public ::testing::Test {
     host::Picture Png(const std::string& name) {
         host::Picture p;
         std::string error;
-        EXPECT_TRUE(headless::ReadPng(File(name), &p, &error)) << error;
+        EXPECT_TRUE(common::ReadPng(File(name), &p, &error)) << error;
         return p;
     }
 
@@ -102,7 +102,7 @@ TEST_F(LauncherRun, TheTimeLimitEndsTheRunWithEveryOutputWritten) {
     EXPECT_EQ(at(15, 15), kRed);
     EXPECT_EQ(at(95, 15), kRed);
     EXPECT_EQ(at(5, 15), 0u);  // the window's black background
-    const host::Picture desktop = headless::BuiltinDesktop(200, 100);
+    const host::Picture desktop = common::BuiltinDesktop(200, 100);
     for (int x : {100, 150, 199}) EXPECT_EQ(at(x, 5), desktop.pixels[5 * 200 + x]) << x;
 
     // The recording lasts the second and ends on the screenshot's picture.
@@ -150,13 +150,13 @@ TEST_F(LauncherRun, ScriptedInputReachesTheProgramWhichEndsTheRun) {
     // click at 0.35 s, Escape after the fifth tick.
     EXPECT_THAT(r.out, HasSubstr("char 72\nchar 105\nsound at 300\nclick 20030\nticks 5\n"));
     // The window is gone: the screen shows the desktop again everywhere.
-    EXPECT_EQ(Png("s.png").pixels, headless::BuiltinDesktop(200, 100).pixels);
+    EXPECT_EQ(Png("s.png").pixels, common::BuiltinDesktop(200, 100).pixels);
 }
 
 TEST_F(LauncherRun, TheDesktopPictureIsFittedToTheScreen) {
     host::Picture picture = test::Filled(50, 25, 0x336699);
     std::string error;
-    ASSERT_TRUE(headless::WritePng(File("desk.png"), picture, &error)) << error;
+    ASSERT_TRUE(common::WritePng(File("desk.png"), picture, &error)) << error;
     const Result r = Run({"--size", "200x100", "--seconds", "0.2", "--desktop", File("desk.png"),
                           "--screenshot", File("s.png")});
     EXPECT_EQ(r.exitCode, 124) << r.err;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/headless/png_file.h"
+#include "host/common/png_file.h"
 
 namespace e2e {
 namespace {
@@ -67,7 +67,7 @@ bool HoldsInstanceLock(pid_t pid, const TempDir& dir) {
 vok::host::Picture ReadScreenshot(const std::string& path) {
     vok::host::Picture picture;
     std::string error;
-    if (!vok::headless::ReadPng(path, &picture, &error)) throw std::runtime_error(error);
+    if (!vok::common::ReadPng(path, &picture, &error)) throw std::runtime_error(error);
     return picture;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "host/headless/png_file.h"
+#include "host/common/png_file.h"
 #include "platform/faults.h"
 #include "platform/sound.h"
 #include "scene/grid.h"
@@ -198,7 +198,7 @@ TEST_P(FailureMessage, ScrollsOnBlackWhateverPaints) {
         if (docs != nullptr && c.nth == 1 && x == (kWidth - FailureTextWidth()) / 2 / 2 * 2) {
             std::string error;
             EXPECT_TRUE(
-                vok::headless::WritePng(std::string(docs) + "/failure-message.png", screen, &error))
+                vok::common::WritePng(std::string(docs) + "/failure-message.png", screen, &error))
                 << error;
         }
     };

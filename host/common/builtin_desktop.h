@@ -1,0 +1,13 @@
+// The desktop picture shown when none is given: a desktop of the platform's time, drawn here,
+// at any screen size. A teal background with icons, and three overlapping application windows
+// with blue title bars, grey frames and white client areas with simple content, so that the
+// saver's cutting shows against something recognisable.
+#pragma once
+
+#include "platform/host.h"
+
+namespace vok::common {
+
+host::Picture BuiltinDesktop(int width, int height);
+
+}  // namespace vok::common

@@ -1,0 +1,219 @@
+#include "host/x11/input_grab.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "host/common/key_events.h"
+#include "host/x11/x11_keys.h"
+#include "platform/win16_user.h"
+
+namespace vok::x11 {
+namespace {
+
+constexpr std::uint32_t kCheckMs = 100;
+constexpr unsigned kPointerEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+
+const char* Reason(int status) {
+    switch (status) {
+        case AlreadyGrabbed:
+            return "another program holds it";
+        case GrabFrozen:
+            return "another program has frozen it";
+        case GrabNotViewable:
+            return "the saver's window is not shown yet";
+        default:
+            return "the X server refused";
+    }
+}
+
+// The modifier a key is, as a bit of the X state.
+unsigned ModifierOf(std::uint16_t vk) {
+    switch (vk) {
+        case VK_SHIFT:
+            return ShiftMask;
+        case VK_CONTROL:
+            return ControlMask;
+        case VK_MENU:
+            return Mod1Mask;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+InputGrab::InputGrab(Display* display, Xid window, bool lockRequired,
+                     std::function<void(const std::string&)> say)
+    : display_(display),
+      window_(window),
+      root_(DefaultRootWindow(display)),
+      lockRequired_(lockRequired),
+      say_(std::move(say)) {
+    // Our own selections on the cover and the root, beside SDL's: focus and crossing changes
+    // tell a lost grab, visibility and other windows' maps tell something showed above us.
+    XSelectInput(display_, window_, FocusChangeMask | VisibilityChangeMask | LeaveWindowMask);
+    XSelectInput(display_, root_, SubstructureNotifyMask);
+    XFlush(display_);
+}
+
+InputGrab::~InputGrab() {
+    if (keyboard_) XUngrabKeyboard(display_, CurrentTime);
+    if (pointer_) XUngrabPointer(display_, CurrentTime);
+    XSelectInput(display_, root_, NoEventMask);
+    XSelectInput(display_, window_, NoEventMask);
+    XSync(display_, True);  // what is left on the connection was for this grab
+}
+
+void InputGrab::Check(std::uint32_t nowMs) {
+    if (!recheck_ && checked_ && nowMs - lastCheck_ < kCheckMs) return;
+    checked_ = true;
+    recheck_ = false;
+    lastCheck_ = nowMs;
+    Take();
+}
+
+// Grabbing again what this connection holds already succeeds and changes nothing, so both are
+// asked for every time: a grab the server ended without our knowing is back at once.
+void InputGrab::Take() {
+    const bool wasHeld = Held();
+    int status = XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    keyboard_ = status == GrabSuccess;
+    if (!keyboard_) return Report("keyboard", status);
+    status = XGrabPointer(display_, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                          None, None, CurrentTime);
+    pointer_ = status == GrabSuccess;
+    if (!pointer_) return Report("pointer", status);
+    if (reported_ != 0 && lockRequired_ && !wasHeld)
+        say_("the screen is locked now: vok holds the keyboard and the pointer");
+    reported_ = 0;
+}
+
+// Tells a failure once, not at every retry; a window not yet shown is only a moment's wait.
+void InputGrab::Report(const char* what, int status) {
+    const int failure = status * 2 + (what[0] == 'p' ? 1 : 0);
+    if (!lockRequired_ || status == GrabNotViewable || failure == reported_) return;
+    reported_ = failure;
+    say_(std::string("the screen is not locked: cannot grab the ") + what + ", " + Reason(status) +
+         "; trying again");
+}
+
+void InputGrab::Lost(const char* what) {
+    recheck_ = true;
+    if (!lockRequired_) return;
+    say_(std::string("the ") + what + " grab was lost; taking it back");
+    reported_ = -1;  // so that holding both again is told
+}
+
+void InputGrab::Raise() {
+    XRaiseWindow(display_, window_);
+}
+
+bool InputGrab::Waiting() const {
+    return XEventsQueued(display_, QueuedAfterReading) > 0;
+}
+
+int InputGrab::Fd() const {
+    return ConnectionNumber(display_);
+}
+
+int InputGrab::Drain(int limit, bool fromSocket, std::deque<host::Event>* out) {
+    const int mode = fromSocket ? QueuedAfterReading : QueuedAlready;
+    int read = 0;
+    while (read < limit && XEventsQueued(display_, mode) > 0) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        ++read;
+        Translate(e, out);
+    }
+    if (read > 0) XFlush(display_);  // the raises asked for on the way
+    return read;
+}
+
+void InputGrab::Translate(const XEvent& e, std::deque<host::Event>* out) {
+    using Type = host::Event::Type;
+    switch (e.type) {
+        case KeyPress:
+        case KeyRelease: {
+            XKeyEvent key = e.xkey;
+            const bool down = e.type == KeyPress;
+            const std::uint16_t vk = VirtualKeyOfKeysym(XLookupKeysym(&key, 0));
+            // The state is the modifiers before this key; the platform wants them after it.
+            unsigned state = key.state;
+            if (const unsigned bit = ModifierOf(vk)) state = down ? state | bit : state & ~bit;
+            for (const host::Event& k :
+                 common::KeyEventsFor(vk, down, (state & Mod1Mask) != 0, (state & ShiftMask) != 0,
+                                      (state & ControlMask) != 0)) {
+                out->push_back(k);
+            }
+            if (!down) return;
+            char typed[8] = {};
+            KeySym shifted = 0;
+            const int n = XLookupString(&key, typed, sizeof typed, &shifted, nullptr);
+            // A control character (Ctrl with a letter) is no text; the key events above gave it.
+            if (n > 0 && (static_cast<unsigned char>(typed[0]) < 0x20 || typed[0] == 0x7F)) return;
+            if (n == 0 && (key.state & ControlMask) != 0) return;
+            const std::string text = TextOfKeysym(shifted);
+            if (!text.empty()) {
+                for (const host::Event& c : common::TextEvents(text.c_str())) out->push_back(c);
+            }
+            return;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            host::Event b;
+            switch (e.xbutton.button) {
+                case Button1:
+                    b.button = host::MouseButton::Left;
+                    break;
+                case Button2:
+                    b.button = host::MouseButton::Middle;
+                    break;
+                case Button3:
+                    b.button = host::MouseButton::Right;
+                    break;
+                default:
+                    return;  // the wheel
+            }
+            b.type = e.type == ButtonPress ? Type::ButtonDown : Type::ButtonUp;
+            b.x = e.xbutton.x_root;
+            b.y = e.xbutton.y_root;
+            out->push_back(b);
+            return;
+        }
+        case MotionNotify: {
+            host::Event m;
+            m.type = Type::MouseMove;
+            m.x = e.xmotion.x_root;
+            m.y = e.xmotion.y_root;
+            out->push_back(m);
+            return;
+        }
+        case FocusOut:
+            if (e.xfocus.window == window_ && e.xfocus.mode == NotifyUngrab && keyboard_) {
+                keyboard_ = false;
+                Lost("keyboard");
+            }
+            return;
+        case LeaveNotify:
+            if (e.xcrossing.mode == NotifyUngrab && pointer_) {
+                pointer_ = false;
+                Lost("pointer");
+            }
+            return;
+        case VisibilityNotify:
+            if (e.xvisibility.window == window_ && e.xvisibility.state != VisibilityUnobscured)
+                Raise();
+            return;
+        case MapNotify:
+            if (e.xmap.window != window_) Raise();
+            return;
+        case ConfigureNotify:
+            if (e.xconfigure.window != window_ && e.xconfigure.event == root_) Raise();
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace vok::x11

@@ -1,0 +1,16 @@
+// Reading what a window or pixmap of the X server shows: through shared memory (XShm) when the
+// server offers it, else over the connection.
+#pragma once
+
+#include <string>
+
+#include "host/x11/x11_link.h"
+#include "platform/host.h"
+
+namespace vok::x11 {
+
+// The picture in the drawable's top left width by height pixels; false with the reason.
+bool Capture(Display* display, Xid drawable, int width, int height, host::Picture* out,
+             std::string* why);
+
+}  // namespace vok::x11
