@@ -1,7 +1,8 @@
-// One whole cutting cycle of the running saver at 1920 x 1080 on the headless screen's virtual
-// clock, from the tick that starts a cycle to the tick after which the next one starts: the wall
-// time of the cycle, saver ticks per second of wall time, and CPU time per tick. Everything a
-// tick costs is in it: the message loop, the program's tick, the frame shown to the host.
+// One whole cutting cycle of the running saver at 1920 x 1080 and 3840 x 2160 on the headless
+// screen's virtual clock, from the tick that starts a cycle to the tick after which the next one
+// starts: the wall time of the cycle, saver ticks per second of wall time, CPU time per tick and
+// heap allocations per tick (a counting operator new). Everything a tick costs is in it: the
+// message loop, the program's tick, the frame shown to the host.
 //
 // The saver window is the program's own (CreateSaverWindow); this loop pumps its messages as the
 // entry's loop does, so that one program run serves every iteration.
@@ -10,6 +11,7 @@
 
 #include <chrono>
 
+#include "bench/heap_counter.h"
 #include "engine/engine.h"
 #include "host/headless/headless_host.h"
 #include "platform/module.h"
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 constexpr double kTickSeconds = 0.1;
 
 double CpuSeconds() {
@@ -54,9 +54,17 @@ long PumpToCycleStart() {
 }
 
 void BM_CuttingCycle(benchmark::State& state) {
+    // The program's state belongs to one run of the saver, as in the real process.
+    static bool ran = false;
+    if (ran) {
+        state.SkipWithError(
+            "one size a process: choose it with --benchmark_filter=w:1920 or w:3840");
+        return;
+    }
+    ran = true;
     vok::headless::HeadlessConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
+    config.width = static_cast<int>(state.range(0));
+    config.height = static_cast<int>(state.range(1));
     vok::headless::HeadlessHost host(config);
     const auto image = vok::resources::Image();
     const HINSTANCE instance = vok::kernel::RegisterModule(image.data(), image.size());
@@ -74,10 +82,13 @@ void BM_CuttingCycle(benchmark::State& state) {
     long ticks = 0;
     double wall = 0;
     double cpu = 0;
+    long long heap = 0;
     for (auto _ : state) {
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = CpuSeconds();
+        const long long heapStart = bench::HeapAllocations();
         const long cycle = PumpToCycleStart();
+        heap += bench::HeapAllocations() - heapStart;
         const double cycleCpu = CpuSeconds() - cpuStart;
         const std::chrono::duration<double> cycleWall =
             std::chrono::steady_clock::now() - wallStart;
@@ -104,8 +115,15 @@ void BM_CuttingCycle(benchmark::State& state) {
         Counter(static_cast<double>(ticks) * kTickSeconds, Counter::kAvgIterations);
     state.counters["ticks_per_s"] = static_cast<double>(ticks) / wall;
     state.counters["cpu_us_per_tick"] = cpu * 1e6 / static_cast<double>(ticks);
+    state.counters["allocs_per_tick"] = static_cast<double>(heap) / static_cast<double>(ticks);
 }
 
-BENCHMARK(BM_CuttingCycle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CuttingCycle)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->ArgNames({"w", "h"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
