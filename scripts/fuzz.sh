@@ -2,7 +2,7 @@
 # Fuzzing: builds the libFuzzer targets of fuzz/ with clang under ASan and UBSan, and runs them.
 #
 #   scripts/fuzz.sh TARGET SECONDS [OPTION...]  one target (e.g. dib 600); options go to libFuzzer
-#                                               (-jobs=4 -workers=4 runs four processes)
+#                                               (-fork=4: four processes at once)
 #   scripts/fuzz.sh ci [SECONDS]                every target: its seeds replayed once, then
 #                                               SECONDS (default 20) of fuzzing each, as many at
 #                                               once as there are cores
