@@ -12,6 +12,7 @@
 #include "app/launch_support.h"
 #include "host/common/png_file.h"
 #include "host/sdl/sdl_host.h"
+#include "host/x11/x11_link.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/win16_kernel.h"
@@ -98,6 +99,13 @@ bool WriteScreenshot(const std::string& path) {
 }
 
 }  // namespace
+
+bool DisplayReachable(std::string* why) {
+    std::string reason;
+    if (x11::Reachable(&reason)) return true;
+    *why = "no display to run on: " + reason;
+    return false;
+}
 
 int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
     const bool xscreensaver = o.xscreensaver != Options::XScreenSaver::None;

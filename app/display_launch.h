@@ -3,10 +3,15 @@
 // one of its hacks.
 #pragma once
 
+#include <string>
+
 #include "app/launcher.h"
 #include "app/options.h"
 
 namespace vok::app {
+
+// Whether $DISPLAY names an X server that accepts us; else false and why not.
+bool DisplayReachable(std::string* why);
 
 // Gives the program's exit code. Throws LaunchError when the run cannot start.
 int LaunchOnDisplay(const Options& o, ProgramEntry entry);

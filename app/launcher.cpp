@@ -2,111 +2,45 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/display_launch.h"
-#include "app/instance_lock.h"
+#include "app/hosts.h"
 #include "app/launch_support.h"
 #include "app/options.h"
-#include "host/common/png_file.h"
-#include "host/headless/headless_host.h"
-#include "host/x11/x11_link.h"
-#include "platform/platform.h"
-#include "platform/profile.h"
-#include "platform/sound.h"
 
 namespace vok::app {
 namespace {
 
-constexpr int kRunEndedByHost = 124;
-
-headless::HeadlessConfig HeadlessConfigFor(const Options& o) {
-    headless::HeadlessConfig config;
-    config.width = o.width;
-    config.height = o.height;
-    std::string error;
-    if (!o.desktop.empty() && !common::ReadPng(o.desktop, &config.desktop, &error)) {
-        throw LaunchError(error);
-    }
-    if (!o.input.empty() &&
-        !headless::ReadInputScript(o.input, o.width, o.height, &config.input, &error)) {
-        throw LaunchError(error);
-    }
-    config.endTime = o.endTime;
-    config.realtime = o.realtime;
-    config.settingsFolder = SettingsFolderFor(o);
-    config.audioSource = mixer::Render;
-    config.closeRequested = &CloseRequested();
-    return config;
+// The host the options ask for: the display's options choose the display, the virtual
+// screen's choose it; empty when they choose none.
+std::string_view ChosenHost(const Options& o) {
+    if (o.sdl || o.xscreensaver != Options::XScreenSaver::None) return "sdl";
+    if (o.headless || !o.headlessOption.empty()) return "headless";
+    return {};
 }
 
-std::unique_ptr<headless::HeadlessHost> MakeHeadlessHost(const Options& o) {
-    auto host = std::make_unique<headless::HeadlessHost>(HeadlessConfigFor(o));
-    std::string error;
-    if (!o.record.empty() && !host->RecordTo(o.record, o.timelapse, &error)) {
-        throw LaunchError(error);
-    }
-    if (!o.audio.empty() && !host->AudioTo(o.audio, &error)) throw LaunchError(error);
-    CheckWritable(o.screenshot);
-    return host;
-}
-
-// What the program drew after the platform last showed the screen (such as the desktop
-// repainted where its window was) is shown before the run's pictures are written.
-void ShowLastDrawing() {
-    platform::PresentNow();
-}
-
-// The files of the run, written at its end however it ended; false if one failed.
-bool WriteOutputs(headless::HeadlessHost& host, const Options& o) {
-    std::string error;
-    bool ok = host.FinishOutputs(&error);
-    if (!ok) Say(error);
-    if (!o.screenshot.empty() && !common::WritePng(o.screenshot, host.Shown(), &error)) {
-        Say(error);
-        ok = false;
-    }
-    return ok;
-}
-
-int LaunchHeadless(const Options& o, ProgramEntry entry) {
-    std::unique_ptr<headless::HeadlessHost> host = MakeHeadlessHost(o);
-    std::string warning;
-    const InstanceLock lock = InstanceLock::Acquire(&warning);
-    if (!warning.empty()) Say("warning: " + warning);
-
-    const ProgramModule module;
-    profile::SetSettingsFolder(host->SettingsFolder());
-
-    headless::HeadlessHost& run = *host;
-    run.OnRunEnd([&run, &o](headless::RunEnd why) {
-        if (why == headless::RunEnd::NothingToWaitFor) {
-            std::cerr << "vok: the program waits for input and none is left to come; the run "
-                         "ends at "
-                      << run.Now() / 1000.0 << " s\n";
-        }
-        // The program is inside its wait and cannot be returned to: end the process here.
-        std::exit(WriteOutputs(run, o) ? kRunEndedByHost : kBadLaunch);
-    });
-    CatchCloseSignals();
-    if (!platform::Start(host.get())) throw LaunchError("the platform cannot start on this host");
-
-    const int result = CallEntry(entry, module.instance(), lock.OtherCopyRuns(), o);
-    ShowLastDrawing();
-    platform::Stop();
-    return WriteOutputs(run, o) ? result : kBadLaunch;
-}
-
-// The display when one is asked for, or reachable and nothing asks for the virtual screen.
-bool UsesDisplay(const Options& o) {
+// The host asked for, which must be able to run here; else the first in the table that can.
+const HostEntry& PickHost(const Options& o) {
     std::string why;
-    if (o.sdl || o.xscreensaver != Options::XScreenSaver::None) {
-        if (!x11::Reachable(&why)) throw LaunchError("no display to run on: " + why);
-        return true;
+    if (const std::string_view chosen = ChosenHost(o); !chosen.empty()) {
+        const HostEntry* host = FindHost(chosen);
+        if (host == nullptr) {
+            throw LaunchError(
+                "this vok was built without a display host: --sdl, -root, -window-id and "
+                "$XSCREENSAVER_WINDOW need one");
+        }
+        if (!host->available(&why)) throw LaunchError(why);
+        return *host;
     }
-    return !o.headless && o.headlessOption.empty() && x11::Reachable(&why);
+    if (!HasDisplayHost()) {
+        Say("this vok was built without a display host: the program runs on the headless screen");
+    }
+    for (const HostEntry& host : Hosts()) {
+        if (host.available(&why)) return host;
+    }
+    throw LaunchError("no host can run here");
 }
 
 }  // namespace
@@ -134,7 +68,7 @@ int RunLauncher(int argc, char** argv, ProgramEntry entry) {
         return kBadLaunch;
     }
     if (options.action == Options::Action::Help) {
-        std::cout << UsageText();
+        std::cout << UsageText(HasDisplayHost());
         return 0;
     }
     if (options.action == Options::Action::ModuleDescription) {
@@ -142,8 +76,7 @@ int RunLauncher(int argc, char** argv, ProgramEntry entry) {
         return 0;
     }
     try {
-        return UsesDisplay(options) ? LaunchOnDisplay(options, entry)
-                                    : LaunchHeadless(options, entry);
+        return PickHost(options).launch(options, entry);
     } catch (const LaunchError& e) {
         std::cerr << "vok: " << e.what() << "\n";
         return kBadLaunch;

@@ -220,51 +220,73 @@ void FinishOptions(Options* o, const char* xscreensaverWindow) {
     }
 }
 
-const char* UsageText() {
-    return "Usage: vok [host options] [--] [command line]\n"
-           "Runs the saver program; the command line is what the platform passes on to it:\n"
-           "/s runs the saver, /c or nothing opens its configuration dialog.\n"
-           "\n"
-           "With a display reachable ($DISPLAY) it runs on the display; else, or with an\n"
-           "option marked [headless], on a virtual screen.\n"
-           "\n"
-           "Host options:\n"
-           "  --sdl                 the display (SDL on X11), never the virtual screen\n"
-           "  --headless            the built-in virtual screen, even with a display\n"
-           "  --size WxH            [headless] virtual screen size, default 640x480\n"
-           "  --desktop FILE        picture shown as the desktop (PNG); default: the display's\n"
-           "                        own desktop, or a built-in one on the virtual screen\n"
-           "  --windir DIR          folder holding control.ini (default: $VOK_WINDIR,\n"
-           "                        else $XDG_CONFIG_HOME/vok, else ~/.config/vok)\n"
-           "  --seconds S           [headless] end the run after S seconds of virtual time,\n"
-           "                        exit code 124\n"
-           "  --input FILE          [headless] timed input events, one a line (below)\n"
-           "  --screenshot FILE     at the end of the run, write the screen as a PNG\n"
-           "  --record FILE         [headless] write every shown frame, with its time, as an\n"
-           "                        animated GIF\n"
-           "  --timelapse N         [headless] with --record: keep one frame in N\n"
-           "  --audio FILE          [headless] write what the sound device played as a WAV file\n"
-           "  --realtime            [headless] pace the virtual clock to the wall clock\n"
-           "\n"
-           "XScreenSaver's mode (the saver as one of its hacks; it ends the saver and locks):\n"
-           "  -root                 draw on the root window\n"
-           "  -window-id ID         draw into the X window ID (also $XSCREENSAVER_WINDOW)\n"
-           "  --sound LEVEL         full, limited or none; default: as set by vok /c\n"
-           "  --module-description  print the program's module description\n"
-           "  --help                print this text\n"
-           "\n"
-           "Input lines: AT EVENT, AT in seconds of virtual time since the start (decimals\n"
-           "allowed); # starts a comment. Events:\n"
-           "  move X Y\n"
-           "  click X Y [left|right|middle]\n"
-           "  key NAME      a letter, a digit, Enter, Escape, Tab, Space, Backspace, Delete,\n"
-           "                Home, End, Left, Right, Up, Down, F1..F12, or a combination such\n"
-           "                as Alt+F4, Shift+Tab, Ctrl+A\n"
-           "  type TEXT     the characters of the rest of the line (a # there is typed)\n"
-           "\n"
-           "Exit codes: the program's own; 124 when the run was ended by --seconds or because\n"
-           "the program waits for input that can no longer come; 2 for a bad command line,\n"
-           "input file or output file.\n";
+std::string UsageText(bool display) {
+    // D: only with a display host built, V: only without one (the virtual screen alone).
+    enum Shown { A, D, V };
+    static const struct {
+        Shown shown;
+        const char* text;
+    } kLines[] = {
+        {A, "Usage: vok [host options] [--] [command line]"},
+        {A, "Runs the saver program; the command line is what the platform passes on to it:"},
+        {A, "/s runs the saver, /c or nothing opens its configuration dialog."},
+        {A, ""},
+        {D, "With a display reachable ($DISPLAY) it runs on the display; else, or with an"},
+        {D, "option marked [headless], on a virtual screen."},
+        {V, "It runs on a virtual screen: this vok was built without a display host."},
+        {A, ""},
+        {A, "Host options:"},
+        {D, "  --sdl                 the display (SDL on X11), never the virtual screen"},
+        {D, "  --headless            the built-in virtual screen, even with a display"},
+        {V, "  --headless            the built-in virtual screen"},
+        {A, "  --size WxH            [headless] virtual screen size, default 640x480"},
+        {D, "  --desktop FILE        picture shown as the desktop (PNG); default: the display's"},
+        {D, "                        own desktop, or a built-in one on the virtual screen"},
+        {V, "  --desktop FILE        picture shown as the desktop (PNG); default: a built-in one"},
+        {A, "  --windir DIR          folder holding control.ini (default: $VOK_WINDIR,"},
+        {A, "                        else $XDG_CONFIG_HOME/vok, else ~/.config/vok)"},
+        {A, "  --seconds S           [headless] end the run after S seconds of virtual time,"},
+        {A, "                        exit code 124"},
+        {A, "  --input FILE          [headless] timed input events, one a line (below)"},
+        {A, "  --screenshot FILE     at the end of the run, write the screen as a PNG"},
+        {A, "  --record FILE         [headless] write every shown frame, with its time, as an"},
+        {A, "                        animated GIF"},
+        {A, "  --timelapse N         [headless] with --record: keep one frame in N"},
+        {A, "  --audio FILE          [headless] write what the sound device played as a WAV file"},
+        {A, "  --realtime            [headless] pace the virtual clock to the wall clock"},
+        {D, ""},
+        {D, "XScreenSaver's mode (the saver as one of its hacks; it ends the saver and locks):"},
+        {D, "  -root                 draw on the root window"},
+        {D, "  -window-id ID         draw into the X window ID (also $XSCREENSAVER_WINDOW)"},
+        {D, "  --sound LEVEL         full, limited or none; default: as set by vok /c"},
+        {A, "  --module-description  print the program's module description"},
+        {A, "  --help                print this text"},
+        {A, ""},
+        {A, "Input lines: AT EVENT, AT in seconds of virtual time since the start (decimals"},
+        {A, "allowed); # starts a comment. Events:"},
+        {A, "  move X Y"},
+        {A, "  click X Y [left|right|middle]"},
+        {A, "  key NAME      a letter, a digit, Enter, Escape, Tab, Space, Backspace, Delete,"},
+        {A, "                Home, End, Left, Right, Up, Down, F1..F12, or a combination such"},
+        {A, "                as Alt+F4, Shift+Tab, Ctrl+A"},
+        {A, "  type TEXT     the characters of the rest of the line (a # there is typed)"},
+        {A, ""},
+        {A, "Exit codes: the program's own; 124 when the run was ended by --seconds or because"},
+        {A, "the program waits for input that can no longer come; 2 for a bad command line,"},
+        {A, "input file or output file."},
+    };
+    // Without a display every option is the virtual screen's: none is marked so.
+    constexpr std::string_view kMark = "[headless] ";
+    std::string text;
+    for (const auto& line : kLines) {
+        if (line.shown == (display ? V : D)) continue;
+        std::string l = line.text;
+        if (const std::size_t mark = l.find(kMark); !display && mark != std::string::npos) {
+            l.erase(mark, kMark.size());
+        }
+        text += l + "\n";
+    }
+    return text;
 }
 
 }  // namespace vok::app

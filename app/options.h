@@ -57,7 +57,7 @@ Options ParseOptions(const std::vector<std::string>& args);
 // in XScreenSaver's mode. Throws UsageError.
 void FinishOptions(Options* o, const char* xscreensaverWindow);
 
-// What --help prints.
-const char* UsageText();
+// What --help prints; display: a display host was built (without one, no display option).
+std::string UsageText(bool display);
 
 }  // namespace vok::app

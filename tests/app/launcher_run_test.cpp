@@ -306,6 +306,48 @@ TEST_F(LauncherRun, InformationOptionsPrintAndEnd) {
     EXPECT_THAT(r.out, ::testing::StartsWith("Usage: vok [host options] [--] [command line]\n"));
 }
 
+// The options choose a host, or the first one of the build that can run here does: with no
+// display reachable, the virtual screen. A build without the display host says so when nothing
+// chose, and refuses the display's options.
+TEST_F(LauncherRun, TheHostIsTheOneAskedForElseTheFirstThatCanRunHere) {
+    const bool displayHost = VOK_HOST_SDL;
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;     // what stderr says
+        const char* notErr;  // and what it does not
+    } cases[] = {
+        {{"idle"}, 124, "waits for input", displayHost ? "display host" : "no display to run on"},
+        {{"--headless", "idle"}, 124, "waits for input", "display"},
+        {{"--seconds", "0.2", "idle"}, 124, "", "display"},
+        {{"--sdl", "idle"},
+         2,
+         displayHost ? "no display to run on" : "without a display host",
+         "ticks"},
+        {{"-root"}, 2, displayHost ? "no display to run on" : "without a display host", "ticks"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--windir", File("windows")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        test::ChildSpec spec = Program(args, File("out.txt"), File("err.txt"));
+        spec.env = test::EnvironmentWith({"DISPLAY", "XSCREENSAVER_WINDOW"});
+        const std::string what = ::testing::PrintToString(c.args);
+        // A host picked wrongly would run -root's saver for ever.
+        EXPECT_EQ(test::RunToEnd(spec, std::chrono::seconds(20)), c.exitCode)
+            << what << "\n"
+            << ReadFile(File("err.txt"));
+        const std::string err = ReadFile(File("err.txt"));
+        EXPECT_THAT(err, HasSubstr(c.err)) << what;
+        EXPECT_THAT(err, Not(HasSubstr(c.notErr))) << what;
+        if (!displayHost && c.args == std::vector<std::string>{"idle"}) {
+            EXPECT_THAT(err, HasSubstr("without a display host: the program runs on the headless "
+                                       "screen"));
+        }
+    }
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.out.find("--sdl") != std::string::npos, displayHost) << help.out;
+}
+
 TEST_F(LauncherRun, ASecondCopyIsToldThatTheFirstRuns) {
     test::ChildProcess first(
         Program({"--windir", File("windows"), "--realtime", "--seconds", "60", "/s"}, "",

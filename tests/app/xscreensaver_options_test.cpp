@@ -9,6 +9,7 @@ namespace vok::app {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using XS = Options::XScreenSaver;
 
 Options Finished(const std::vector<std::string>& args, const char* window = nullptr) {
@@ -101,9 +102,20 @@ TEST(DisplayOptions, OptionsThatDoNotFitTogetherAreRefusedWithTheReason) {
 }
 
 TEST(DisplayOptions, HelpNamesTheDisplayAndXScreenSaversOptions) {
-    const std::string help = UsageText();
+    const std::string help = UsageText(true);
     for (const char* option : {"--sdl", "-root", "-window-id", "--sound", "[headless]"}) {
         EXPECT_THAT(help, HasSubstr(option));
+    }
+}
+
+TEST(DisplayOptions, HelpWithoutADisplayHostNamesNoneOfTheDisplaysOptions) {
+    const std::string help = UsageText(false);
+    for (const char* option :
+         {"--sdl", "-root", "-window-id", "--sound", "$DISPLAY", "XScreenSaver", "[headless]"}) {
+        EXPECT_THAT(help, Not(HasSubstr(option))) << option;
+    }
+    for (const char* option : {"--headless", "--size", "--seconds", "--screenshot", "--help"}) {
+        EXPECT_THAT(help, HasSubstr(option)) << option;
     }
 }
 
