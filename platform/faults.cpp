@@ -26,6 +26,7 @@ State& TheState() {
 }
 
 void Arm(const std::string& call, int first, int last) {
+    detail::watching = true;
     State& s = TheState();
     Rule& rule = s.rules[call];
     rule.first = rule.calls + first;
@@ -34,6 +35,10 @@ void Arm(const std::string& call, int first, int last) {
 }
 
 }  // namespace
+
+namespace detail {
+bool watching = false;
+}  // namespace detail
 
 void FailNth(const std::string& call, int n) {
     Arm(call, n, n);
@@ -46,18 +51,20 @@ void FailFrom(const std::string& call, int n) {
 }
 
 void Clear() {
+    detail::watching = true;
     TheState().byAddress.clear();
     TheState().rules.clear();
     TheState().armed = false;
 }
 
 int Calls(const std::string& call) {
+    detail::watching = true;
     auto& rules = TheState().rules;
     auto it = rules.find(call);
     return it == rules.end() ? 0 : it->second.calls;
 }
 
-bool ShouldFail(const char* call) {
+bool detail::CountCall(const char* call) {
     State& s = TheState();
     Rule*& known = s.byAddress[call];
     if (known == nullptr) known = &s.rules[call];

@@ -17,8 +17,19 @@ void Clear();
 // Calls of the function made since the last Clear (counted whether or not they failed).
 int Calls(const std::string& call);
 
+// Calls are counted from the first use of the functions above (a test starts with Clear or an
+// arming); until then nothing is counted and a call that can fail pays one load and one branch.
+namespace detail {
+extern bool watching;
+bool CountCall(const char* call);
+}  // namespace detail
+
 // Used by the platform at the top of each call that can fail: counts the call and tells
 // whether it must fail. `call` is a string literal: its address stands for the name.
-bool ShouldFail(const char* call);
+inline bool ShouldFail(const char* call) {
+    if (!detail::watching) [[likely]]
+        return false;
+    return detail::CountCall(call);
+}
 
 }  // namespace vok::faults
