@@ -1,8 +1,8 @@
-// BitBlt and PatBlt: the clipped destination is walked rectangle by rectangle and row by row;
-// each source row is first brought into the destination's form (the platform's rules for
-// copies between monochrome and colour), then combined by the raster operation.
+// BitBlt and PatBlt: the clipped destination is walked rectangle by rectangle and row by row.
+// A colour source on a colour target is combined where it lies; other sources are first brought
+// into the destination's form (the platform's rules for copies between monochrome and colour),
+// then combined by the raster operation.
 #include <cstring>
-#include <vector>
 
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -24,7 +24,25 @@ struct SourceForm {
     bool toMono = false;
 };
 
-// Reads n source pixels for destination pixels starting at (x, y), converted.
+// Source pixels are brought into the destination's form in chunks of this many pixels, on the
+// stack: only copies that change the form need them, and no row is allocated.
+constexpr int kChunk = 256;
+
+// n pixels of a monochrome row from bit x on: 0 bits become `zero`, 1 bits `one`. Whole bytes
+// go eight pixels at a time by a mask select, which the compiler turns into vector code.
+void ExpandBits(const std::uint8_t* row, int x, int n, std::uint32_t zero, std::uint32_t one,
+                std::uint32_t* out) {
+    const std::uint32_t diff = zero ^ one;
+    int i = 0;
+    for (; i < n && ((x + i) & 7); ++i) out[i] = GetBit(row, x + i) ? one : zero;
+    for (; i + 8 <= n; i += 8) {
+        const unsigned byte = row[(x + i) >> 3];
+        for (int k = 0; k < 8; ++k) out[i + k] = zero ^ (diff & (0u - ((byte >> (7 - k)) & 1u)));
+    }
+    for (; i < n; ++i) out[i] = GetBit(row, x + i) ? one : zero;
+}
+
+// Reads n (at most kChunk) source pixels for destination pixels starting at (x, y), converted.
 void FetchSpan(const SourceForm& f, int x, int y, int n, std::uint32_t* out) {
     const Surface& s = *f.surface;
     const int sx = x + f.dx;
@@ -39,37 +57,52 @@ void FetchSpan(const SourceForm& f, int x, int y, int n, std::uint32_t* out) {
             out[i] = (row[i] & kWhitePixel) == f.background ? kWhitePixel : 0;
         return;
     }
-    const std::uint8_t* row = Row8(s, sy);
-    for (int i = 0; i < n; ++i) out[i] = GetBit(row, sx + i) ? f.oneBit : f.zeroBit;
+    ExpandBits(Row8(s, sy), sx, n, f.zeroBit, f.oneBit, out);
 }
 
-std::vector<std::uint32_t>& Scratch(int which, int n) {
-    static std::vector<std::uint32_t> buffers[3];
-    std::vector<std::uint32_t>& b = buffers[which];
-    if (static_cast<int>(b.size()) < n) b.resize(static_cast<std::size_t>(n));
-    return b;
-}
-
-void BlitRect(Surface& target, const RECT& r, unsigned index, std::uint32_t pattern,
-              const SourceForm* source) {
+// A colour target: colour sources are read where they lie (SRCCOPY is a memmove a row),
+// monochrome ones are expanded a chunk at a time.
+void BlitRect32(Surface& target, const RECT& r, unsigned index, std::uint32_t pattern,
+                const SourceForm* source, bool bottomUp) {
     const int n = r.right - r.left;
-    std::uint32_t* s = source ? Scratch(0, n).data() : nullptr;
-    for (int y = r.top; y < r.bottom; ++y) {
-        if (source) FetchSpan(*source, r.left, y, n, s);
-        if (target.bitsPerPixel == 32) {
-            RopSpan(index, pattern, s, target.Row32(y) + r.left, n);
-            continue;
+    for (int i = 0; i < r.bottom - r.top; ++i) {
+        const int y = bottomUp ? r.bottom - 1 - i : r.top + i;
+        std::uint32_t* d = target.Row32(y) + r.left;
+        if (!source) {
+            RopSpan(index, pattern, nullptr, d, n);
+        } else if (source->surface->bitsPerPixel == 32) {
+            RopSpan(index, pattern, source->surface->Row32(y + source->dy) + r.left + source->dx, d,
+                    n);
+        } else {
+            std::uint32_t s[kChunk];
+            for (int x = 0; x < n; x += kChunk) {
+                const int k = n - x < kChunk ? n - x : kChunk;
+                FetchSpan(*source, r.left + x, y, k, s);
+                RopSpan(index, pattern, s, d + x, k);
+            }
         }
-        std::uint32_t* d = Scratch(1, n).data();
-        std::uint8_t* row = Row8(target, y);
-        for (int i = 0; i < n; ++i) d[i] = GetBit(row, r.left + i) ? kWhitePixel : 0;
-        RopSpan(index, pattern, s, d, n);
-        for (int i = 0; i < n; ++i) SetBit(row, r.left + i, (d[i] & 1) != 0);
     }
 }
 
-// A copy of the part of a surface that a blit reads, for blits within one surface: the
-// rectangles are then free to be done in any order.
+// A monochrome target: its bits are worked on as pixels of 0 and white, a chunk at a time.
+void BlitRect1(Surface& target, const RECT& r, unsigned index, std::uint32_t pattern,
+               const SourceForm* source) {
+    std::uint32_t s[kChunk];
+    std::uint32_t d[kChunk];
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint8_t* row = Row8(target, y);
+        for (int x0 = r.left; x0 < r.right; x0 += kChunk) {
+            const int k = r.right - x0 < kChunk ? r.right - x0 : kChunk;
+            if (source) FetchSpan(*source, x0, y, k, s);
+            ExpandBits(row, x0, k, 0, kWhitePixel, d);
+            RopSpan(index, pattern, source ? s : nullptr, d, k);
+            for (int i = 0; i < k; ++i) SetBit(row, x0 + i, (d[i] & 1) != 0);
+        }
+    }
+}
+
+// A copy of the part of a surface that a blit reads, for blits within one surface whose order
+// of rows cannot keep the source unread until it is used.
 Surface CopyOut(const Surface& s, const RECT& r) {
     Surface copy;
     MakeSurface(&copy, r.right - r.left, r.bottom - r.top, s.bitsPerPixel);
@@ -118,16 +151,32 @@ BOOL Blit(HDC target, int x, int y, int width, int height, HDC source, int sx, i
     }
     const Region area = EffectiveClip(*t.dc).IntersectRect(dest);
     if (area.Empty()) return TRUE;
+    // Within one surface the source may be written before it is read. One colour rectangle
+    // is safe row by row when the rows go away from the source (a row's own overlap is a
+    // memmove for SRCCOPY); anything else reads from a copy.
     Surface copy;
+    bool bottomUp = false;
     if (form.surface == t.surface) {
         const RECT read = OffsetRect(area.Bounds(), form.dx, form.dy);
-        copy = CopyOut(*form.surface, read);
-        form.surface = &copy;
-        form.dx -= read.left;
-        form.dy -= read.top;
+        const bool overlaps = !RectEmpty(IntersectRects(read, area.Bounds()));
+        const bool rowSafe = t.surface->bitsPerPixel == 32 && area.Rects().size() == 1 &&
+                             (form.dy != 0 || form.dx >= 0 || index == RopIndex(SRCCOPY));
+        if (overlaps && rowSafe) {
+            bottomUp = form.dy < 0;
+        } else if (overlaps) {
+            copy = CopyOut(*form.surface, read);
+            form.surface = &copy;
+            form.dx -= read.left;
+            form.dy -= read.top;
+        }
     }
+    const SourceForm* from = form.surface ? &form : nullptr;
     for (const RECT& r : area.Rects()) {
-        BlitRect(*t.surface, r, index, pattern, form.surface ? &form : nullptr);
+        if (t.surface->bitsPerPixel == 32) {
+            BlitRect32(*t.surface, r, index, pattern, from, bottomUp);
+        } else {
+            BlitRect1(*t.surface, r, index, pattern, from);
+        }
     }
     Touched(t, area);
     return TRUE;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/accounting.h"
 #include "platform/gdi_internal.h"
@@ -121,6 +123,160 @@ TEST(GdiBlt, OverlappingCopyWithinOneBitmap) {
     // Up and left.
     ASSERT_TRUE(BitBlt(c.dc, 0, 0, 4, 3, c.dc, 1, 1, SRCCOPY));
     EXPECT_EQ(c.Picture(kRed, 5, 4), "#.#..\n.....\n.....\n.....\n");
+}
+
+// ---- every copy against a pixel model
+
+// The result of raster operation `rop` for pattern, source and destination colours, bit by bit.
+COLORREF RopModel(DWORD rop, COLORREF p, COLORREF s, COLORREF d) {
+    const unsigned index = (rop >> 16) & 0xFF;
+    COLORREF out = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+        const unsigned at = (((p >> bit) & 1) << 2) | (((s >> bit) & 1) << 1) | ((d >> bit) & 1);
+        out |= static_cast<COLORREF>((index >> at) & 1) << bit;
+    }
+    return out;
+}
+
+// Objects deleted when the scope ends, also when an assertion leaves it early; declared before
+// the canvases they are selected into, so that those let go of them first.
+struct Owned {
+    std::vector<HGDIOBJ> objects;
+    template <class H>
+    H operator()(H h) {
+        objects.push_back(HGDIOBJ(h));
+        return h;
+    }
+    ~Owned() {
+        for (HGDIOBJ h : objects) DeleteObject(h);
+    }
+};
+
+std::vector<COLORREF> Snapshot(HDC dc, int w, int h) {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.push_back(GetPixel(dc, x, y));
+    return out;
+}
+
+// Random pixels; on a colour canvas about one in four takes `common`.
+void Scribble(Canvas& c, int w, int h, bool mono, COLORREF common, std::mt19937& rng) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned r = rng();
+            if (mono) {
+                SetPixel(c.dc, x, y, (r & 1) ? kWhite : 0);
+            } else {
+                SetPixel(c.dc, x, y, (r & 3) == 0 ? common : (r >> 8) & 0xFFFFFF);
+            }
+        }
+    }
+}
+
+// Copies between every pair of depths with the operations that read the source in place or
+// convert it (including the general kernel with a pattern), at source offsets that are not
+// byte-aligned in a monochrome row, wider than a conversion chunk, through a clip with a hole
+// and partly beyond the source: each target pixel is what the model says or untouched.
+TEST(GdiBlt, CopiesBetweenDepthsMatchAPixelModel) {
+    constexpr int kW = 300;
+    constexpr int kH = 6;
+    constexpr DWORD kRops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, NOTSRCCOPY, 0x00B8074A};
+    const COLORREF kText = RGB(10, 200, 30);
+    const COLORREF kBack = RGB(250, 5, 120);
+    const COLORREF kBrush = RGB(0xF0, 0x0F, 0x55);
+    std::mt19937 rng(5);
+    for (const bool sourceMono : {false, true}) {
+        for (const bool targetMono : {false, true}) {
+            for (const DWORD rop : kRops) {
+                for (const int sx : {0, 3, 9}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "source mono " << sourceMono << " target mono " << targetMono
+                                 << " rop " << std::hex << rop << std::dec << " sx " << sx);
+                    Owned owned;
+                    Canvas source(kW, kH, sourceMono);
+                    Canvas target(kW, kH, targetMono);
+                    Scribble(source, kW, kH, sourceMono, kBack, rng);
+                    Scribble(target, kW, kH, targetMono, 0, rng);
+                    SetBkColor(source.dc, kBack);
+                    SetTextColor(target.dc, kText);
+                    SetBkColor(target.dc, kBack);
+                    const HBRUSH brush = owned(CreateSolidBrush(targetMono ? kWhite : kBrush));
+                    SelectObject(target.dc, brush);
+                    const HRGN clip = owned(CreateRectRgn(1, 0, kW - 1, kH));
+                    const HRGN hole = owned(CreateRectRgn(100, 2, 180, 4));
+                    CombineRgn(clip, clip, hole, RGN_DIFF);
+                    const std::vector<COLORREF> s = Snapshot(source.dc, kW, kH);
+                    const std::vector<COLORREF> d = Snapshot(target.dc, kW, kH);
+                    SelectClipRgn(target.dc, clip);
+                    // Rows 1.. of the target read rows 0.. of the source; the last row has none.
+                    ASSERT_TRUE(BitBlt(target.dc, 0, 1, kW, kH, source.dc, sx, 0, rop));
+                    SelectClipRgn(target.dc, HRGN{});  // GetPixel reads only inside the clip
+                    const COLORREF pattern = targetMono ? kWhite : kBrush;
+                    for (int y = 0; y < kH; ++y) {
+                        for (int x = 0; x < kW; ++x) {
+                            const COLORREF before = d[y * kW + x];
+                            COLORREF want = before;
+                            const int fx = x + sx;
+                            const bool clipped = PtInRegion(clip, x, y);
+                            if (clipped && y >= 1 && fx < kW) {
+                                COLORREF from = s[(y - 1) * kW + fx];
+                                if (sourceMono && !targetMono)
+                                    from = from == kWhite ? kBack : kText;
+                                if (!sourceMono && targetMono) from = from == kBack ? kWhite : 0;
+                                want = RopModel(rop, pattern, from, before);
+                                if (targetMono) want = want & 1 ? kWhite : 0;
+                            }
+                            ASSERT_EQ(GetPixel(target.dc, x, y), want) << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Copies within one bitmap, in every direction, one rectangle or a clip of several: every pixel
+// gets what the source held before the copy began.
+TEST(GdiBlt, CopiesWithinOneBitmapReadTheSourceAsItWas) {
+    constexpr int kW = 40;
+    constexpr int kH = 12;
+    std::mt19937 rng(11);
+    const POINT kShifts[] = {{3, 2}, {-3, 2}, {3, -2}, {-3, -2}, {5, 0}, {-5, 0}, {0, 3}, {0, -3}};
+    for (const bool mono : {false, true}) {
+        for (const DWORD rop : {SRCCOPY, SRCINVERT, SRCPAINT}) {
+            for (const bool complexClip : {false, true}) {
+                for (const POINT& shift : kShifts) {
+                    SCOPED_TRACE(testing::Message() << "mono " << mono << " rop " << std::hex << rop
+                                                    << std::dec << " clip " << complexClip
+                                                    << " shift " << shift.x << "," << shift.y);
+                    Owned owned;
+                    Canvas c(kW, kH, mono);
+                    Scribble(c, kW, kH, mono, 0, rng);
+                    const HRGN clip = owned(CreateRectRgn(0, 0, kW, kH));
+                    if (complexClip)
+                        CombineRgn(clip, clip, owned(CreateRectRgn(10, 3, 20, 7)), RGN_DIFF);
+                    const std::vector<COLORREF> before = Snapshot(c.dc, kW, kH);
+                    SelectClipRgn(c.dc, clip);
+                    ASSERT_TRUE(BitBlt(c.dc, 4 + shift.x, 4 + shift.y, 30, 6, c.dc, 4, 4, rop));
+                    SelectClipRgn(c.dc, HRGN{});  // GetPixel reads only inside the clip
+                    for (int y = 0; y < kH; ++y) {
+                        for (int x = 0; x < kW; ++x) {
+                            const int fx = x - shift.x;
+                            const int fy = y - shift.y;
+                            const bool inside = x >= 4 + shift.x && x < 34 + shift.x &&
+                                                y >= 4 + shift.y && y < 10 + shift.y;
+                            COLORREF want = before[y * kW + x];
+                            if (inside && PtInRegion(clip, x, y)) {
+                                want = RopModel(rop, 0, before[fy * kW + fx], want);
+                                if (mono) want = want & 1 ? kWhite : 0;
+                            }
+                            ASSERT_EQ(GetPixel(c.dc, x, y), want) << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Every drawing call changes pixels only inside the clip: a ring (a square with a hole).
