@@ -80,8 +80,7 @@ RgbaPicture Scaled(const RgbaPicture& picture, int width, int height) {
                 const long wy = overlap(y, height, oy, picture.height);
                 for (int x = x0; x < x1; ++x) {
                     const long w = wy * overlap(x, width, ox, picture.width);
-                    const std::uint8_t* p =
-                        &picture.rgba[(std::size_t(y) * picture.width + x) * 4];
+                    const std::uint8_t* p = &picture.rgba[(std::size_t(y) * picture.width + x) * 4];
                     alpha += w * p[3];
                     for (int c = 0; c < 3; ++c) colour[c] += w * p[3] * p[c];
                 }

@@ -22,8 +22,8 @@ struct RgbaPicture {
 RgbaPicture ReadIcon(const std::vector<std::uint8_t>& file);
 
 // Scaled by area: each new pixel is the mean of the part of the picture it covers, its colours
-// weighted by their alpha so that no colour bleeds in from transparent pixels. A whole-number
-// ratio keeps each pixel's share exact; 1:1 is a copy.
+// weighted by their alpha so that no colour bleeds in from transparent pixels (a wholly
+// transparent one comes out black). 1:1 is otherwise a copy.
 RgbaPicture Scaled(const RgbaPicture& picture, int width, int height);
 
 // Writes an 8-bit RGBA PNG (no time stamps, so the same picture gives the same bytes); throws
