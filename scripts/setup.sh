@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           libsdl2-dev libx11-dev libxext-dev libxtst-dev
           xvfb xdotool imagemagick x11-xserver-utils
           xscreensaver-data xscreensaver-data-extra xscreensaver-gl-extra
-          desktop-file-utils libxml2-utils man-db)
+          desktop-file-utils libxml2-utils man-db dpkg-dev lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,8 @@
-// What `cmake --install` gives, checked with the tools that read it: the exact list of files, a
-// stripped program, the manual page through man, the screensaver managers' entry through
-// desktop-file-validate, XScreenSaver's description through xmllint, the icons at their sizes.
-// A test whose tool is not installed says which Debian package brings it and is skipped
-// (scripts/setup.sh installs them all).
+// What `cmake --install` and `cpack -G DEB` give, checked with the tools that read it: the exact
+// list of files, a stripped program, the manual page through man, the screensaver managers'
+// entry through desktop-file-validate, XScreenSaver's description through xmllint, the icons at
+// their sizes, the package through dpkg-deb and lintian. A test whose tool is not installed says
+// which Debian package brings it and is skipped (scripts/setup.sh installs them all).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -265,6 +265,60 @@ TEST_F(InstalledTest, IconsAreTheProgramsIconAtEachSize) {
             EXPECT_EQ(png.rgba, icon.rgba) << "the 32 px icon is the icon itself";
         }
     }
+}
+
+// cpack -G DEB with the build's configuration, into a folder of the test's own.
+TEST(DebianPackageTest, BuildsWithTheInstalledFilesAndLintianFindsNoError) {
+    REQUIRE_TOOL("dpkg-deb", "dpkg");
+    REQUIRE_TOOL("dpkg-shlibdeps", "dpkg-dev");
+    vok::test::ScratchFolder scratch("vok-deb");
+    const ToolRun cpack =
+        RunTool(scratch, {VOK_CPACK, "-G", "DEB", "--config", VOK_BINARY_DIR "/CPackConfig.cmake",
+                          "-B", scratch.path()});
+    ASSERT_EQ(cpack.code, 0) << cpack.out << cpack.err;
+    std::vector<std::string> debs;
+    for (const auto& entry : fs::directory_iterator(scratch.path())) {
+        if (entry.path().extension() == ".deb") debs.push_back(entry.path().string());
+    }
+    ASSERT_EQ(debs.size(), 1u) << cpack.out;
+    const std::string deb = debs.front();
+    EXPECT_EQ(fs::path(deb).filename().string().rfind("vok_" VOK_VERSION "-1_", 0), 0u) << deb;
+
+    const ToolRun list = RunTool(scratch, {"dpkg-deb", "-c", deb});
+    std::vector<std::string> files;
+    for (const std::string& line : Lines(list.out)) {
+        // "-rw-r--r-- root/root  255 2026-01-01 00:00 ./usr/share/...": the files, not folders.
+        const std::size_t path = line.find(" ./usr/");
+        if (line.empty() || line[0] == 'd' || path == std::string::npos) continue;
+        EXPECT_EQ(line.substr(11, 10), "root/root ") << line;
+        files.push_back(line.substr(path + 7));
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> want = Installed();
+    want.push_back("share/doc/vok/changelog.Debian.gz");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(files, want) << "packaged:\n" << Joined(files) << "expected:\n" << Joined(want);
+
+    auto field = [&](const std::string& name) {
+        const ToolRun f = RunTool(scratch, {"dpkg-deb", "-f", deb, name});
+        return f.out.empty() ? f.out : f.out.substr(0, f.out.size() - 1);
+    };
+    EXPECT_EQ(field("Package"), "vok");
+    EXPECT_EQ(field("Version"), VOK_VERSION "-1");
+    EXPECT_EQ(field("Section"), "misc");
+    EXPECT_EQ(field("Homepage"), VOK_HOMEPAGE);
+    // dpkg-shlibdeps found what the program links.
+    const std::string depends = field("Depends");
+    for (const char* library : {"libc6", "libpng16-16", "libgif7"}) {
+        EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    }
+
+    REQUIRE_TOOL("lintian", "lintian");
+    const ToolRun lintian = RunTool(scratch, {"lintian", "--no-cfg", deb});
+    for (const std::string& line : Lines(lintian.out)) {
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    }
+    EXPECT_EQ(lintian.code, 0) << lintian.out << lintian.err;
 }
 
 }  // namespace
