@@ -1,8 +1,9 @@
 // What `cmake --install` and `cpack -G DEB` give, checked with the tools that read it: the exact
 // list of files, a stripped program, the manual page through man, the screensaver managers'
 // entry through desktop-file-validate, XScreenSaver's description through xmllint, the icons at
-// their sizes, the package through dpkg-deb and lintian. A test whose tool is not installed says
-// which Debian package brings it and is skipped (scripts/setup.sh installs them all).
+// their sizes, the package through dpkg-deb and lintian; and the README's option block and
+// address against the program and the build. A test whose tool is not installed says which
+// Debian package brings it and is skipped (scripts/setup.sh installs them all).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -265,6 +266,36 @@ TEST_F(InstalledTest, IconsAreTheProgramsIconAtEachSize) {
             EXPECT_EQ(png.rgba, icon.rgba) << "the 32 px icon is the icon itself";
         }
     }
+}
+
+TEST(ReadmeTest, OptionBlockIsWhatHelpPrints) {
+    if (!VOK_DISPLAY_HOST) GTEST_SKIP() << "the README shows the options of a vok with a display";
+    const std::vector<std::string> readme = Lines(vok::test::ReadFile(VOK_SOURCE_DIR "/README.md"));
+    auto heading = std::find(readme.begin(), readme.end(), "## Running `vok`");
+    ASSERT_NE(heading, readme.end()) << "README.md has no heading \"## Running `vok`\"";
+    auto open = std::find(heading, readme.end(), "```");
+    ASSERT_NE(open, readme.end()) << "no code block under the heading";
+    auto close = std::find(open + 1, readme.end(), "```");
+    ASSERT_NE(close, readme.end()) << "the code block is not closed";
+    const std::vector<std::string> block(open + 1, close);
+
+    vok::test::ScratchFolder scratch("vok-readme");
+    const std::vector<std::string> help = Lines(HelpText(scratch));
+    const std::size_t lines = std::max(block.size(), help.size());
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::string want = i < help.size() ? help[i] : "(nothing)";
+        const std::string have = i < block.size() ? block[i] : "(nothing)";
+        ASSERT_EQ(have, want) << "README.md's option block differs from vok --help at its line "
+                              << i + 1 << ": copy vok --help's text there";
+    }
+}
+
+TEST(ReadmeTest, SaysWhereToGetVokAndReportBugs) {
+    const std::string readme = vok::test::ReadFile(VOK_SOURCE_DIR "/README.md");
+    EXPECT_NE(readme.find(VOK_HOMEPAGE), std::string::npos)
+        << "README.md does not give the home page set in CMakeLists.txt, " << VOK_HOMEPAGE;
+    EXPECT_NE(readme.find(VOK_BUGS), std::string::npos)
+        << "README.md does not give the address for bugs set in CMakeLists.txt, " << VOK_BUGS;
 }
 
 // cpack -G DEB with the build's configuration, into a folder of the test's own.
