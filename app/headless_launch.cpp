@@ -1,6 +1,5 @@
 #include "app/headless_launch.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -46,6 +45,7 @@ std::unique_ptr<headless::HeadlessHost> MakeHeadlessHost(const Options& o) {
     }
     if (!o.audio.empty() && !host->AudioTo(o.audio, &error)) throw LaunchError(error);
     CheckWritable(o.screenshot);
+    host->ScreenshotTo(o.screenshot);
     return host;
 }
 
@@ -56,15 +56,11 @@ void ShowLastDrawing() {
 }
 
 // The files of the run, written at its end however it ended; false if one failed.
-bool WriteOutputs(headless::HeadlessHost& host, const Options& o) {
+bool WriteOutputs(headless::HeadlessHost& host) {
     std::string error;
-    bool ok = host.FinishOutputs(&error);
-    if (!ok) Say(error);
-    if (!o.screenshot.empty() && !common::WritePng(o.screenshot, host.Shown(), &error)) {
-        Say(error);
-        ok = false;
-    }
-    return ok;
+    if (host.FinishOutputs(&error)) return true;
+    Say(error);
+    return false;
 }
 
 }  // namespace
@@ -79,22 +75,23 @@ int LaunchHeadless(const Options& o, ProgramEntry entry) {
     profile::SetSettingsFolder(host->SettingsFolder());
 
     headless::HeadlessHost& run = *host;
-    run.OnRunEnd([&run, &o](headless::RunEnd why) {
+    run.OnRunEnd([&run](headless::RunEnd why) {
         if (why == headless::RunEnd::NothingToWaitFor) {
             std::cerr << "vok: the program waits for input and none is left to come; the run "
                          "ends at "
                       << run.Now() / 1000.0 << " s\n";
         }
-        // The program is inside its wait and cannot be returned to: end the process here.
-        std::exit(WriteOutputs(run, o) ? kRunEndedByHost : kBadLaunch);
     });
     CatchCloseSignals();
     if (!platform::Start(host.get())) throw LaunchError("the platform cannot start on this host");
 
+    // When the host ends the run it writes the files then, and the program's loops end on the
+    // quit message it gets: the program returns and the platform stops as after any run.
     const int result = CallEntry(entry, module.instance(), lock.OtherCopyRuns(), o);
     ShowLastDrawing();
     platform::Stop();
-    return WriteOutputs(run, o) ? result : kBadLaunch;
+    if (!WriteOutputs(run)) return kBadLaunch;
+    return run.Ended() ? kRunEndedByHost : result;
 }
 
 }  // namespace vok::app

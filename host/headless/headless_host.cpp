@@ -6,11 +6,12 @@
 
 #include "host/common/builtin_desktop.h"
 #include "host/common/picture_fit.h"
+#include "host/common/png_file.h"
 
 namespace vok::headless {
 namespace {
 
-constexpr std::uint32_t kNoDeadline = 0xFFFFFFFF;
+using host::kNoDeadline;
 constexpr int kAudioChunk = 4096;
 // A close request is noticed this soon while the real-time clock sleeps.
 constexpr auto kSleepSlice = std::chrono::milliseconds(50);
@@ -48,11 +49,20 @@ bool HeadlessHost::AudioTo(const std::string& path, std::string* error) {
 }
 
 bool HeadlessHost::FinishOutputs(std::string* error) {
-    std::string gifError, wavError;
-    const bool gifOk = recorder_.Close(now_, shown_, &gifError);
-    const bool wavOk = audioFile_.Close(&wavError);
-    *error = gifError + (!gifError.empty() && !wavError.empty() ? "\n" : "") + wavError;
-    return gifOk && wavOk;
+    if (!outputsError_) {
+        std::string problems, problem;
+        const auto note = [&problems, &problem](bool ok) {
+            if (ok) return;
+            problems += (problems.empty() ? "" : "\n") + problem;
+            problem.clear();
+        };
+        note(recorder_.Close(now_, shown_, &problem));
+        note(audioFile_.Close(&problem));
+        note(screenshotPath_.empty() || common::WritePng(screenshotPath_, shown_, &problem));
+        outputsError_ = problems;
+    }
+    *error = *outputsError_;
+    return outputsError_->empty();
 }
 
 void HeadlessHost::Present(const std::uint32_t* pixels, int stride, const host::Rect* rects,
@@ -98,20 +108,18 @@ bool HeadlessHost::PollEvent(host::Event* event) {
 }
 
 bool HeadlessHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
+    if (ended_) {
+        *event = host::Event{};
+        event->type = host::Event::Type::Quit;
+        return true;
+    }
     if (PollEvent(event)) return true;
-    if (ended_) return false;
     std::uint32_t target = deadline;
     if (nextInput_ < input_.size()) target = std::min(target, input_[nextInput_].time);
     if (endTime_) target = std::min(target, *endTime_);
-    if (target == kNoDeadline) {
-        End(RunEnd::NothingToWaitFor);
-        return false;
-    }
+    if (target == kNoDeadline) return End(RunEnd::NothingToWaitFor, event);
     AdvanceTo(target);
-    if (endTime_ && now_ >= *endTime_) {
-        End(RunEnd::TimeLimit);
-        return false;
-    }
+    if (endTime_ && now_ >= *endTime_) return End(RunEnd::TimeLimit, event);
     return PollEvent(event);
 }
 
@@ -160,9 +168,13 @@ void HeadlessHost::RenderAudio(std::uint32_t time) {
     }
 }
 
-void HeadlessHost::End(RunEnd why) {
-    ended_ = true;
+// The files show the run as it was at its end, not what the program draws as it closes.
+bool HeadlessHost::End(RunEnd why, host::Event* quit) {
+    ended_ = why;
     if (onRunEnd_) onRunEnd_(why);
+    std::string ignored;  // kept for the launcher, which asks once the platform has stopped
+    FinishOutputs(&ignored);
+    return WaitEvent(0, quit);
 }
 
 }  // namespace vok::headless

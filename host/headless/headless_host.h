@@ -48,10 +48,18 @@ class HeadlessHost : public host::Host {
     // Outputs, opened before the run so that a bad path shows at once.
     bool RecordTo(const std::string& path, int keepOneIn, std::string* error);
     bool AudioTo(const std::string& path, std::string* error);
-    // Called while the program waits and the run must end there. The launcher writes the
-    // outputs and exits; if the handler returns, the wait gives false and the clock stays.
+    // At the end of the run, the screen as a PNG.
+    void ScreenshotTo(const std::string& path) { screenshotPath_ = path; }
+    // Told while the program waits and the run must end there. The host then writes the
+    // outputs as they are at that moment and gives the program a Quit event at every wait
+    // from then on, so that its message loops end and the platform can stop in order; the
+    // clock stays.
     void OnRunEnd(std::function<void(RunEnd)> handler) { onRunEnd_ = std::move(handler); }
-    // Ends the recording and the sound file at the current time.
+    // How the host ended the run; none while it has not (the program ended it).
+    std::optional<RunEnd> Ended() const { return ended_; }
+    // Ends the recording and the sound file and writes the screenshot, at the current time;
+    // once: after the run's end it gives what the end wrote. False with every problem, a line
+    // each.
     bool FinishOutputs(std::string* error);
 
     const host::Picture& Shown() const { return shown_; }
@@ -73,7 +81,7 @@ class HeadlessHost : public host::Host {
     void AdvanceTo(std::uint32_t time);
     std::uint32_t PaceTo(std::uint32_t time);
     void RenderAudio(std::uint32_t time);
-    void End(RunEnd why);
+    bool End(RunEnd why, host::Event* quit);
 
     host::Picture shown_;
     host::Picture desktop_;
@@ -92,11 +100,13 @@ class HeadlessHost : public host::Host {
 
     std::uint32_t now_ = 0;
     host::Point cursor_;
-    bool ended_ = false;
+    std::optional<RunEnd> ended_;
     std::function<void(RunEnd)> onRunEnd_;
 
     GifRecorder recorder_;
     WavWriter audioFile_;
+    std::string screenshotPath_;
+    std::optional<std::string> outputsError_;  // set once the outputs are written: empty if fine
 };
 
 }  // namespace vok::headless

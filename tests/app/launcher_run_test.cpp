@@ -92,9 +92,12 @@ TEST_F(LauncherRun, TheTimeLimitEndsTheRunWithEveryOutputWritten) {
     EXPECT_EQ(r.exitCode, 124) << r.err;
     EXPECT_THAT(r.out, HasSubstr("command line [/s extra]\nprevious 0\nshow 1\n"));
     EXPECT_THAT(r.out, HasSubstr("sound at 300\n"));
+    // The run's end reached the program as the quit message: it closed its window itself.
+    EXPECT_THAT(r.out, HasSubstr("ticks 9\n"));
     EXPECT_THAT(ReadFile(File("windows/control.ini")), HasSubstr("Ran=1"));
 
-    // Nine ticks drew nine squares in the window; beside the window the desktop shows.
+    // Nine ticks drew nine squares in the window, which the screenshot shows as it was at the
+    // end, not after the window went; beside the window the desktop shows.
     const host::Picture shot = Png("s.png");
     ASSERT_EQ(shot.width, 200);
     ASSERT_EQ(shot.height, 100);

@@ -1,7 +1,8 @@
 // A small Win16 program of the tests' own, launched through the launcher as the vok executable
 // launches the saver. It reports what the launcher handed it on stdout, shows a window smaller
 // than the screen (so the desktop shows around it), draws a red square a tick, plays a beep on
-// the third tick, writes a setting, and ends on Escape with exit code 7.
+// the third tick, writes a setting, and ends on Escape with exit code 7. When its message loop
+// ends without that (the host ended the run), it destroys its window itself.
 //
 // Command line: "idle" makes no timer (the program then waits for input for ever), anything
 // else runs as described.
@@ -104,6 +105,9 @@ int TestProgram(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int s
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    // Ended by the quit message alone (the host ended the run): the window goes now, and the
+    // desktop shows again where it was.
+    if (IsWindow(window)) DestroyWindow(window);
     DeleteObject(Red);
     return msg.wParam;
 }

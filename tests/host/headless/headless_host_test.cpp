@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/common/png_file.h"
 #include "tests/support/media_files.h"
 #include "tests/support/scratch_folder.h"
 
@@ -85,11 +86,19 @@ TEST(HeadlessClock, TheRunEndsAtTheEndTimeBeforeInputOfThatTime) {
     host::Event e;
     EXPECT_FALSE(host.WaitEvent(400, &e));
     EXPECT_TRUE(ends.empty());
-    EXPECT_FALSE(host.WaitEvent(5000, &e));
+    EXPECT_FALSE(host.Ended());
+    ASSERT_TRUE(host.WaitEvent(5000, &e));  // the end, as the quit message for the program
+    EXPECT_EQ(e.type, Type::Quit);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].first, RunEnd::TimeLimit);
     EXPECT_EQ(ends[0].second, 1000u);
-    EXPECT_FALSE(host.WaitEvent(5000, &e));  // ended: the clock stays
+    EXPECT_EQ(host.Ended(), RunEnd::TimeLimit);
+    // Ended: every wait ends a loop of the program's, and the clock stays.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(host.WaitEvent(5000, &e));
+        EXPECT_EQ(e.type, Type::Quit);
+    }
+    EXPECT_FALSE(host.PollEvent(&e));  // the input of the end time never comes
     EXPECT_EQ(host.Now(), 1000u);
     EXPECT_EQ(ends.size(), 1u);
 }
@@ -101,9 +110,47 @@ TEST(HeadlessClock, WaitingForeverWithNothingScriptedEndsTheRun) {
     host::Event e;
     EXPECT_TRUE(host.WaitEvent(kForever, &e));
     EXPECT_TRUE(ends.empty());
-    EXPECT_FALSE(host.WaitEvent(kForever, &e));
+    ASSERT_TRUE(host.WaitEvent(kForever, &e));
+    EXPECT_EQ(e.type, Type::Quit);
     EXPECT_THAT(ends, ::testing::ElementsAre(RunEnd::NothingToWaitFor));
+    EXPECT_EQ(host.Ended(), RunEnd::NothingToWaitFor);
     EXPECT_EQ(host.Now(), 300u);
+}
+
+// What the program draws after the run's end (its windows closing) reaches no file: they show
+// the screen and the sound as they were when the run ended.
+TEST(HeadlessClock, TheFilesAreWrittenAtTheEndOfTheRunAndShowItsLastPicture) {
+    test::ScratchFolder folder;
+    HeadlessConfig config = Config();
+    config.endTime = 500;
+    HeadlessHost host(std::move(config));
+    std::string error;
+    ASSERT_TRUE(host.RecordTo(folder.File("run.gif"), 1, &error)) << error;
+    ASSERT_TRUE(host.AudioTo(folder.File("run.wav"), &error)) << error;
+    host.ScreenshotTo(folder.File("run.png"));
+    // Two of the recording palette's colours, so the frames keep them exactly.
+    const auto running = test::Filled(64, 48, 0x008080), closing = test::Filled(64, 48, 0xFFFFFF);
+    const vok::host::Rect whole{0, 0, 64, 48};
+    host.Present(running.pixels.data(), 64, &whole, 1);
+    host::Event e;
+    ASSERT_TRUE(host.WaitEvent(kForever, &e));
+    ASSERT_EQ(e.type, Type::Quit);
+    const std::string png = folder.Read("run.png"), gif = folder.Read("run.gif");
+    EXPECT_FALSE(png.empty());
+    EXPECT_FALSE(gif.empty());
+
+    host.Present(closing.pixels.data(), 64, &whole, 1);
+    host.WaitEvent(kForever, &e);
+    ASSERT_TRUE(host.FinishOutputs(&error)) << error;  // what the end wrote, written once
+    EXPECT_EQ(folder.Read("run.png"), png);
+    EXPECT_EQ(folder.Read("run.gif"), gif);
+    const auto recording = test::ReadGif(folder.File("run.gif"));
+    ASSERT_FALSE(recording.frames.empty());
+    EXPECT_EQ(recording.frames.back().canvas.pixels, running.pixels);
+    host::Picture shot;
+    ASSERT_TRUE(common::ReadPng(folder.File("run.png"), &shot, &error)) << error;
+    EXPECT_EQ(shot.pixels, running.pixels);
+    EXPECT_EQ(test::ReadWav(folder.File("run.wav")).samples.size(), 500u * 11025 / 1000);
 }
 
 TEST(HeadlessClock, ACloseRequestIsDeliveredOnce) {
