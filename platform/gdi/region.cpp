@@ -4,8 +4,9 @@
 // equal pixel sets have equal rectangle lists. Only the bands of the first operand that the
 // second one's rows reach take part in the sweep; those above and below are copied as they are
 // (or left out, for an intersection), so adding a rectangle to a large region costs a copy of
-// its list and a sweep of the few bands the rectangle meets. Operands that one of them covers
-// whole, by its bounds, skip the sweep altogether.
+// its list and a sweep of the few bands the rectangle meets; a union in place only sweeps those
+// bands and splices them into the list it has. Operands that one of them covers whole, by
+// their bounds, skip the sweep altogether.
 #include "platform/gdi/region.h"
 
 #include <algorithm>
@@ -110,6 +111,12 @@ bool Covers(const Region& a, const Region& b) {
 class RegionBuilder {
   public:
     explicit RegionBuilder(std::size_t capacity) { rects_.reserve(capacity); }
+    // Builds into storage that a caller keeps between uses.
+    explicit RegionBuilder(std::vector<RECT>&& storage) : rects_(std::move(storage)) {
+        rects_.clear();
+    }
+    // What was built, for a caller that splices it in itself.
+    std::vector<RECT>& Built() { return rects_; }
 
     void AddBand(int top, int bottom, const std::vector<Span>& spans) {
         if (spans.empty() || top >= bottom) return;
@@ -189,7 +196,8 @@ void Sweep(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd, uns
            RegionBuilder* out) {
     BandCursor ca(a, aEnd);
     BandCursor cb(b, bEnd);
-    std::vector<Span> spans;
+    // One band's spans at a time, in storage kept between sweeps (GDI runs on one thread).
+    static std::vector<Span> spans;
     int y = INT_MIN;
     while (true) {
         while (!ca.Done() && ca.Current().bottom() <= y) ca.Advance();
@@ -290,12 +298,74 @@ Region Region::Union(const Region& other) const {
 }
 
 void Region::UnionWith(const Region& other) {
-    if (this == &other || Covers(*this, other)) return;
-    if (Covers(other, *this)) {
-        *this = other;
+    if (this == &other) return;
+    UnionInPlace(other.rects_.data(), other.rects_.data() + other.rects_.size(), other.bounds_);
+}
+
+void Region::UnionWith(const RECT& rect) {
+    if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+    UnionInPlace(&rect, &rect + 1, rect);
+}
+
+void Region::Clear() {
+    rects_.clear();
+    bounds_ = RECT{};
+}
+
+void Region::Assign(const RECT& rect) {
+    rects_.clear();
+    bounds_ = RECT{};
+    if (rect.left < rect.right && rect.top < rect.bottom) {
+        rects_.push_back(rect);
+        bounds_ = rect;
+    }
+}
+
+// [first, last) is a canonical list with the given bounds (or one rectangle). Outside its rows
+// the region stays as it is, so only the bands its rows reach, and one band on either side (a
+// band may now join its neighbour), are swept, into storage kept between calls, and replace
+// the old ones where they lie.
+void Region::UnionInPlace(const RECT* first, const RECT* last, const RECT& bounds) {
+    if (first == last) return;
+    const bool one = last - first == 1;
+    if (Empty() || (one && Within(bounds_, bounds))) {
+        rects_.assign(first, last);
+        bounds_ = bounds;
         return;
     }
-    *this = Combine(*this, other, kUnion);
+    if (Within(bounds, bounds_) && (rects_.size() == 1 || (one && ContainsRect(bounds)))) return;
+    RECT* begin = rects_.data();
+    RECT* end = begin + rects_.size();
+    RECT* from =
+        std::upper_bound(begin, end, bounds.top, [](int y, const RECT& r) { return y < r.bottom; });
+    RECT* to =
+        std::lower_bound(from, end, bounds.bottom, [](const RECT& r, int y) { return r.top < y; });
+    if (from != begin) {
+        const int top = (from - 1)->top;
+        do --from;
+        while (from != begin && (from - 1)->top == top);
+    }
+    if (to != end) {
+        const int top = to->top;
+        while (to != end && to->top == top) ++to;
+    }
+    static std::vector<RECT> storage;
+    RegionBuilder out(std::move(storage));
+    Sweep(from, to, first, last, kUnion, &out);
+    std::vector<RECT>& built = out.Built();
+    const std::size_t at = static_cast<std::size_t>(from - begin);
+    const std::size_t old = static_cast<std::size_t>(to - from);
+    if (built.size() > old) {
+        rects_.insert(rects_.begin() + static_cast<std::ptrdiff_t>(at + old), built.size() - old,
+                      RECT{});
+    } else if (built.size() < old) {
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(at + built.size()),
+                     rects_.begin() + static_cast<std::ptrdiff_t>(at + old));
+    }
+    std::copy(built.begin(), built.end(), rects_.begin() + static_cast<std::ptrdiff_t>(at));
+    storage = std::move(built);
+    bounds_ = RECT{std::min(bounds_.left, bounds.left), std::min(bounds_.top, bounds.top),
+                   std::max(bounds_.right, bounds.right), std::max(bounds_.bottom, bounds.bottom)};
 }
 
 Region Region::Intersect(const Region& other) const {

@@ -2,6 +2,7 @@
 // GDI's region calls, the clip of DCs and the window system's visible regions are made of.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win16_types.h"
@@ -29,13 +30,39 @@ class Region {
     Region Xor(const Region& other) const;
     Region Offset(int dx, int dy) const;
     Region IntersectRect(const RECT& rect) const;
-    // Union in place: adding pixels the region already has changes and costs nothing.
+    // Union in place: adding pixels the region already has changes and costs nothing; otherwise
+    // only the bands the other's rows reach are swept and spliced in, into the storage the region
+    // already has.
     void UnionWith(const Region& other);
+    void UnionWith(const RECT& rect);
+    // Empties the region or makes it one rectangle, keeping its storage.
+    void Clear();
+    void Assign(const RECT& rect);
+
+    // Calls f(const RECT&) for each part of the region inside rect, band by band from the top;
+    // the first band is found by binary search and nothing is allocated. The parts are the
+    // pixels of IntersectRect(rect), not necessarily in its canonical rectangles.
+    template <class F>
+    void ForEachWithin(const RECT& rect, F&& f) const {
+        if (rect.left >= rect.right || rect.top >= rect.bottom || rect.left >= bounds_.right ||
+            rect.right <= bounds_.left || rect.top >= bounds_.bottom ||
+            rect.bottom <= bounds_.top || rects_.empty())
+            return;
+        auto it = std::upper_bound(rects_.begin(), rects_.end(), rect.top,
+                                   [](int y, const RECT& r) { return y < r.bottom; });
+        for (; it != rects_.end() && it->top < rect.bottom; ++it) {
+            if (it->right <= rect.left || it->left >= rect.right) continue;
+            const RECT part{std::max(it->left, rect.left), std::max(it->top, rect.top),
+                            std::min(it->right, rect.right), std::min(it->bottom, rect.bottom)};
+            f(part);
+        }
+    }
 
     friend bool operator==(const Region& a, const Region& b);
 
   private:
     friend class RegionBuilder;
+    void UnionInPlace(const RECT* first, const RECT* last, const RECT& bounds);
 
     std::vector<RECT> rects_;
     RECT bounds_{};

@@ -200,6 +200,23 @@ TEST(GdiRegion, ClassOperationsStayCanonical) {
         for (const Region& r : results) ExpectCanonical(r);
         EXPECT_EQ(PixelsOf(results[0]), a.pixels | b.pixels);
         EXPECT_EQ(PixelsOf(results[3]), a.pixels ^ b.pixels);
+        // The union in place splices the swept bands into the list it has.
+        Region inPlace = a.region;
+        inPlace.UnionWith(b.region);
+        ExpectCanonical(inPlace);
+        EXPECT_TRUE(inPlace == results[0]);
+        // A draw's clip: the parts within a rectangle, straight from the bands, are the
+        // pixels of the intersection, each once.
+        std::uniform_int_distribution<int> coord(-2, kGrid + 2);
+        const int x0 = coord(rng), x1 = coord(rng), y0 = coord(rng), y1 = coord(rng);
+        const RECT within{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        Region parts;
+        a.region.ForEachWithin(within, [&](const RECT& part) {
+            EXPECT_TRUE(part.left < part.right && part.top < part.bottom);
+            EXPECT_TRUE(parts.Intersect(Region(part)).Empty()) << "parts overlap";
+            parts = parts.Union(Region(part));
+        });
+        EXPECT_TRUE(parts == a.region.IntersectRect(within));
         for (int y = 0; y < kGrid; ++y)
             for (int x = 0; x < kGrid; ++x)
                 ASSERT_EQ(a.region.Contains(x, y), a.pixels[y * kGrid + x]) << x << "," << y;
@@ -227,6 +244,7 @@ TEST(GdiRegion, AddingARectangleMatchesThePixelsWhetherOrNotTheRegionHoldsIt) {
         }
         HRGN grown = ToHandle(a.region);
         Region inPlace = a.region;
+        Region byRect = a.region;
         Pixels expected = a.pixels;
         for (const RECT& add : additions) {
             SCOPED_TRACE(testing::Message() << "round " << round << " adding " << add.left << ","
@@ -239,6 +257,8 @@ TEST(GdiRegion, AddingARectangleMatchesThePixelsWhetherOrNotTheRegionHoldsIt) {
             inPlace.UnionWith(Region(add));
             ExpectCanonical(inPlace);
             ASSERT_EQ(PixelsOf(inPlace), expected);
+            byRect.UnionWith(add);
+            EXPECT_TRUE(byRect == inPlace);
             HRGN part = CreateRectRgnIndirect(&add);
             CombineRgn(grown, grown, part, RGN_OR);
             DeleteObject(part);
