@@ -149,35 +149,41 @@ BOOL Blit(HDC target, int x, int y, int width, int height, HDC source, int sx, i
         // Outside the source bitmap there is nothing to read: the destination stays.
         dest = IntersectRects(dest, OffsetRect(SurfaceBounds(*ss), -form.dx, -form.dy));
     }
-    const Region area = EffectiveClip(*t.dc).IntersectRect(dest);
-    if (area.Empty()) return TRUE;
+    auto draw = [&](const SourceForm* from, bool bottomUp) {
+        return [&, from, bottomUp](const RECT& r) {
+            if (t.surface->bitsPerPixel == 32) {
+                BlitRect32(*t.surface, r, index, pattern, from, bottomUp);
+            } else {
+                BlitRect1(*t.surface, r, index, pattern, from);
+            }
+        };
+    };
+    if (form.surface != t.surface) {
+        // The clip's parts within the rectangle, straight from its bands.
+        DrawClipped(t, dest, draw(form.surface ? &form : nullptr, false));
+        return TRUE;
+    }
     // Within one surface the source may be written before it is read. One colour rectangle
     // is safe row by row when the rows go away from the source (a row's own overlap is a
     // memmove for SRCCOPY); anything else reads from a copy.
+    const Region area = EffectiveClip(*t.dc).IntersectRect(dest);
+    if (area.Empty()) return TRUE;
     Surface copy;
     bool bottomUp = false;
-    if (form.surface == t.surface) {
-        const RECT read = OffsetRect(area.Bounds(), form.dx, form.dy);
-        const bool overlaps = !RectEmpty(IntersectRects(read, area.Bounds()));
-        const bool rowSafe = t.surface->bitsPerPixel == 32 && area.Rects().size() == 1 &&
-                             (form.dy != 0 || form.dx >= 0 || index == RopIndex(SRCCOPY));
-        if (overlaps && rowSafe) {
-            bottomUp = form.dy < 0;
-        } else if (overlaps) {
-            copy = CopyOut(*form.surface, read);
-            form.surface = &copy;
-            form.dx -= read.left;
-            form.dy -= read.top;
-        }
+    const RECT read = OffsetRect(area.Bounds(), form.dx, form.dy);
+    const bool overlaps = !RectEmpty(IntersectRects(read, area.Bounds()));
+    const bool rowSafe = t.surface->bitsPerPixel == 32 && area.Rects().size() == 1 &&
+                         (form.dy != 0 || form.dx >= 0 || index == RopIndex(SRCCOPY));
+    if (overlaps && rowSafe) {
+        bottomUp = form.dy < 0;
+    } else if (overlaps) {
+        copy = CopyOut(*form.surface, read);
+        form.surface = &copy;
+        form.dx -= read.left;
+        form.dy -= read.top;
     }
-    const SourceForm* from = form.surface ? &form : nullptr;
-    for (const RECT& r : area.Rects()) {
-        if (t.surface->bitsPerPixel == 32) {
-            BlitRect32(*t.surface, r, index, pattern, from, bottomUp);
-        } else {
-            BlitRect1(*t.surface, r, index, pattern, from);
-        }
-    }
+    const auto each = draw(&form, bottomUp);
+    for (const RECT& r : area.Rects()) each(r);
     Touched(t, area);
     return TRUE;
 }

@@ -29,6 +29,14 @@ int SetClip(Dc& dc, Region clip) {
     return Complexity(EffectiveClip(dc));
 }
 
+// A region selected as the clip is copied into the storage the DC's clip already has.
+int CopyClip(Dc& dc, const Region& clip) {
+    dc.state.clip = clip;
+    dc.state.clipped = true;
+    ClipChanged(dc);
+    return Complexity(EffectiveClip(dc));
+}
+
 }  // namespace
 }  // namespace vok::gdi
 
@@ -40,13 +48,13 @@ int SelectClipRgn(HDC dc, HRGN region) {
     if (!d) return ERROR;
     if (!region) {
         d->state.clipped = false;
-        d->state.clip = Region();
+        d->state.clip.Clear();
         vok::gdi::ClipChanged(*d);
         return vok::gdi::Complexity(vok::gdi::EffectiveClip(*d));
     }
     const Region* r = vok::gdi::FindRegion(region);
     if (!r) return ERROR;
-    return vok::gdi::SetClip(*d, *r);
+    return vok::gdi::CopyClip(*d, *r);
 }
 
 int GetClipBox(HDC dc, RECT* box) {

@@ -98,13 +98,31 @@ const Region& EffectiveClip(Dc& dc) {
     const int h = s ? s->height : 0;
     if (dc.clipCached && dc.cachedSurface == s && dc.cachedWidth == w && dc.cachedHeight == h)
         return dc.effectiveClip;
-    Region clip(RECT{0, 0, w, h});
-    if (dc.device) clip = clip.Intersect(dc.visible);
-    if (dc.state.clipped) {
-        const POINT o = DcOrigin(dc);
-        clip = clip.Intersect(dc.state.clip.Offset(o.x, o.y));
+    // The clip is selected anew every frame: when one operand holds the other whole (a memory
+    // DC's clip inside its bitmap, a window over the whole screen) the result is copied into
+    // the storage the DC already has.
+    const RECT all{0, 0, w, h};
+    const Region* base = nullptr;  // the surface, or its part the window sees
+    Region visible;
+    if (!dc.device || dc.visible.ContainsRect(all)) {
+        dc.effectiveClip.Assign(all);
+    } else {
+        visible = dc.visible.IntersectRect(all);
+        base = &visible;
     }
-    dc.effectiveClip = std::move(clip);
+    const POINT o = DcOrigin(dc);
+    if (dc.state.clipped) {
+        const Region& inBase = base ? *base : dc.effectiveClip;
+        if (o.x == 0 && o.y == 0 && !dc.state.clip.Empty() &&
+            inBase.ContainsRect(dc.state.clip.Bounds()) &&
+            (inBase.Rects().size() == 1 || dc.state.clip.Rects().size() == 1)) {
+            dc.effectiveClip = dc.state.clip;
+        } else {
+            dc.effectiveClip = inBase.Intersect(dc.state.clip.Offset(o.x, o.y));
+        }
+    } else if (base) {
+        dc.effectiveClip = std::move(visible);
+    }
     dc.clipCached = true;
     dc.cachedSurface = s;
     dc.cachedWidth = w;

@@ -29,10 +29,27 @@ void Touched(const Target& target, const Region& drawn) {
     if (target.surface == &Screen()) AddScreenDamage(drawn);
 }
 
+void Touched(const Target& target, const RECT& drawn) {
+    if (target.surface == &Screen()) AddScreenDamage(drawn);
+}
+
+namespace {
+
+void FillPixels(Surface& surface, const RECT& r, std::uint32_t pixel) {
+    for (int y = r.top; y < r.bottom; ++y) FillSpan(surface, y, r.left, r.right, pixel);
+}
+
+// Fills the clipped part of a logical rectangle.
+void FillClipped(Target& t, const RECT& logical, std::uint32_t pixel) {
+    if (RectEmpty(logical)) return;
+    DrawClipped(t, OffsetRect(logical, t.origin.x, t.origin.y),
+                [&](const RECT& r) { FillPixels(*t.surface, r, pixel); });
+}
+
+}  // namespace
+
 void FillRegion(Surface& surface, const Region& area, std::uint32_t pixel) {
-    for (const RECT& r : area.Rects()) {
-        for (int y = r.top; y < r.bottom; ++y) FillSpan(surface, y, r.left, r.right, pixel);
-    }
+    for (const RECT& r : area.Rects()) FillPixels(surface, r, pixel);
 }
 
 std::uint32_t TargetPixel(const Target& target, COLORREF colour) {
@@ -42,9 +59,7 @@ std::uint32_t TargetPixel(const Target& target, COLORREF colour) {
 bool FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     Target t;
     if (!GetTarget(dc, &t)) return false;
-    const Region area = ClipTo(t, rect);
-    FillRegion(*t.surface, area, TargetPixel(t, colour));
-    Touched(t, area);
+    FillClipped(t, rect, TargetPixel(t, colour));
     return true;
 }
 
@@ -54,12 +69,11 @@ bool DrawMask1(HDC dc, int x, int y, int width, int height, const std::uint8_t* 
     if (!GetTarget(dc, &t)) return false;
     if (width <= 0 || height <= 0) return true;
     if (!bits || stride < (width + 7) / 8) return false;
-    const Region area = ClipTo(t, RECT{x, y, x + width, y + height});
     const int left = x + t.origin.x;
     const int top = y + t.origin.y;
     const std::uint32_t pixel = TargetPixel(t, colour);
     Surface& s = *t.surface;
-    for (const RECT& r : area.Rects()) {
+    DrawClipped(t, RECT{left, top, left + width, top + height}, [&](const RECT& r) {
         for (int py = r.top; py < r.bottom; ++py) {
             const std::uint8_t* mask = bits + static_cast<std::ptrdiff_t>(py - top) * stride;
             for (int px = r.left; px < r.right; ++px) {
@@ -71,8 +85,7 @@ bool DrawMask1(HDC dc, int x, int y, int width, int height, const std::uint8_t* 
                 }
             }
         }
-    }
-    Touched(t, area);
+    });
     return true;
 }
 
@@ -121,9 +134,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     if (!vok::gdi::FindObject(brush, vok::gdi::ObjectKind::Brush)) return 0;
     COLORREF colour;
     if (!vok::gdi::BrushColour(brush, &colour)) return 1;
-    const vok::gdi::Region area = vok::gdi::ClipTo(t, *rect);
-    vok::gdi::FillRegion(*t.surface, area, vok::gdi::TargetPixel(t, colour));
-    vok::gdi::Touched(t, area);
+    vok::gdi::FillClipped(t, *rect, vok::gdi::TargetPixel(t, colour));
     return 1;
 }
 
@@ -169,7 +180,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     } else {
         vok::gdi::SetBit(vok::gdi::Row8(s, at.y), at.x, pixel != 0);
     }
-    vok::gdi::Touched(t, vok::gdi::Region(RECT{at.x, at.y, at.x + 1, at.y + 1}));
+    vok::gdi::Touched(t, RECT{at.x, at.y, at.x + 1, at.y + 1});
     return vok::gdi::PixelToColour(pixel);
 }
 

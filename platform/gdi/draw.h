@@ -18,6 +18,22 @@ bool GetTarget(HDC h, Target* target);
 Region ClipTo(Target& target, const RECT& logical);
 // Records drawn pixels (surface coordinates) when the target is the screen.
 void Touched(const Target& target, const Region& drawn);
+void Touched(const Target& target, const RECT& drawn);
+// Calls f(const RECT&) for each part of a surface rectangle that the target's clip lets
+// through, then records the parts when the target is the screen: no region is made.
+template <class F>
+void DrawClipped(Target& target, const RECT& rect, F&& f) {
+    const Region& clip = EffectiveClip(*target.dc);
+    clip.ForEachWithin(rect, f);
+    if (target.surface != &Screen()) return;
+    const RECT& b = clip.Bounds();
+    if (rect.left <= b.left && rect.top <= b.top && rect.right >= b.right &&
+        rect.bottom >= b.bottom) {
+        Touched(target, clip);
+    } else {
+        clip.ForEachWithin(rect, [&](const RECT& part) { Touched(target, part); });
+    }
+}
 // Fills every rectangle of `area` (surface coordinates) with a SurfacePixel value.
 void FillRegion(Surface& surface, const Region& area, std::uint32_t pixel);
 // The pixel a colour becomes on the target's surface.

@@ -26,16 +26,16 @@ void InitScreen(int width, int height) {
 
 std::vector<RECT> TakeScreenDamage() {
     std::vector<RECT> rects = Damage().Rects();
-    Damage() = Region();
+    Damage().Clear();  // keeps its storage for the next frame
     return rects;
 }
 
 void AddScreenDamage(const RECT& rect) {
-    AddScreenDamage(Region(IntersectRects(rect, SurfaceBounds(Screen()))));
+    Damage().UnionWith(IntersectRects(rect, SurfaceBounds(Screen())));
 }
 
 void AddScreenDamage(const Region& region) {
-    if (!region.Empty()) Damage() = Damage().Union(region);
+    Damage().UnionWith(region);
 }
 
 }  // namespace vok::gdi
