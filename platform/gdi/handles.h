@@ -1,6 +1,8 @@
 // A table of 16-bit handles. Values are handed out in rising order and wrap around, so a freed
 // value comes back only after the rest of the range was used: a stale handle fails to resolve
-// for a long while instead of finding a newer object.
+// for a long while instead of finding a newer object. Lookups index an array. Items given back
+// are kept (up to kSpares) for the next ones made, so that a handle made and freed every frame
+// costs no allocation.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,21 @@ template <class T>
 class HandleTable {
   public:
     // Values first..0xFFFF are handed out; those below first are reserved for the caller.
-    explicit HandleTable(std::uint16_t first) : first_(first), next_(first) {}
+    explicit HandleTable(std::uint16_t first) : first_(first), next_(first) {
+        spares_.reserve(kSpares);
+    }
+
+    // An item to fill and Add: a kept one (the caller resets what it must) or a new one.
+    std::unique_ptr<T> Spare() {
+        if (spares_.empty()) return std::make_unique<T>();
+        std::unique_ptr<T> item = std::move(spares_.back());
+        spares_.pop_back();
+        return item;
+    }
+    // Keeps a removed item for Spare.
+    void Recycle(std::unique_ptr<T> item) {
+        if (item && spares_.size() < kSpares) spares_.push_back(std::move(item));
+    }
 
     T* Find(std::uint16_t h) const { return h < slots_.size() ? slots_[h].get() : nullptr; }
 
@@ -43,7 +59,9 @@ class HandleTable {
     }
 
   private:
+    static constexpr std::size_t kSpares = 64;
     std::vector<std::unique_ptr<T>> slots_;
+    std::vector<std::unique_ptr<T>> spares_;
     std::uint16_t first_;
     std::uint16_t next_;
 };

@@ -109,17 +109,44 @@ Object* FindObject(HGDIOBJ h, ObjectKind kind) {
     return o && o->kind == kind ? o : nullptr;
 }
 
-HGDIOBJ AddObject(Object object) {
-    auto o = std::make_unique<Object>(std::move(object));
+namespace {
+
+HGDIOBJ Add(std::unique_ptr<Object> o) {
     const Object& ref = *o;
     const WORD h = Table().Add(std::move(o));
     if (h) Count(ref, true);
     return HGDIOBJ(h);
 }
 
+// A freed region's rectangle storage is kept for the next region, unless it grew large.
+constexpr std::size_t kKeptRegionRects = 1024;
+
+}  // namespace
+
+HGDIOBJ AddObject(Object object) {
+    std::unique_ptr<Object> o = Table().Spare();
+    *o = std::move(object);
+    return Add(std::move(o));
+}
+
+HGDIOBJ AddRegionObject(const RECT& rect) {
+    std::unique_ptr<Object> o = Table().Spare();
+    o->kind = ObjectKind::Region;
+    o->region.Assign(rect);
+    return Add(std::move(o));
+}
+
 void FreeObject(HGDIOBJ h) {
     std::unique_ptr<Object> o = Table().Remove(h.h);
-    if (o) Count(*o, false);
+    if (!o) return;
+    Count(*o, false);
+    Region kept = std::move(o->region);
+    *o = Object{};  // a bitmap's pixels go now
+    if (kept.Rects().capacity() <= kKeptRegionRects) {
+        kept.Clear();
+        o->region = std::move(kept);
+    }
+    Table().Recycle(std::move(o));
 }
 
 void HoldObject(HGDIOBJ h, HDC dc) {

@@ -26,6 +26,8 @@ Object* FindObject(HGDIOBJ h);
 Object* FindObject(HGDIOBJ h, ObjectKind kind);  // nullptr when absent or of another kind
 // Adds an object and counts it (unless dcDefault). HGDIOBJ{} when the handle space is full.
 HGDIOBJ AddObject(Object object);
+// Adds a region object holding rect, in storage kept from a freed one when there is one.
+HGDIOBJ AddRegionObject(const RECT& rect);
 // Frees an object made by AddObject, whatever its uses.
 void FreeObject(HGDIOBJ h);
 

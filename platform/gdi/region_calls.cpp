@@ -28,10 +28,7 @@ Region* FindRegion(HGDIOBJ h) {
 namespace {
 
 HRGN NewRegion(const RECT& rect) {
-    Object o;
-    o.kind = ObjectKind::Region;
-    o.region = Region(rect);
-    return HRGN(AddObject(std::move(o)));
+    return HRGN(AddRegionObject(rect));
 }
 
 }  // namespace
