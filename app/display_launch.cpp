@@ -20,12 +20,6 @@
 namespace vok::app {
 namespace {
 
-// The program's names for its settings, from its string table.
-constexpr UINT kSectionString = 1007;
-constexpr UINT kProtectionKeyString = 1000;
-constexpr const char* kSoundKey = "Sound";
-constexpr const char* kSettingsFile = "control.ini";
-
 std::string ProgramString(HINSTANCE instance, UINT id) {
     char text[64] = {};
     LoadString(instance, id, text, sizeof text);
@@ -33,10 +27,11 @@ std::string ProgramString(HINSTANCE instance, UINT id) {
 }
 
 // What the saver's password prompt will find in the settings folder set now.
-bool ProtectionOn(HINSTANCE instance) {
-    return GetPrivateProfileInt(ProgramString(instance, kSectionString).c_str(),
-                                ProgramString(instance, kProtectionKeyString).c_str(), 0,
-                                kSettingsFile) != 0;
+bool ProtectionOn(HINSTANCE instance, const SaverSettings& names) {
+    if (names.file == nullptr) return false;
+    return GetPrivateProfileInt(ProgramString(instance, names.sectionString).c_str(),
+                                ProgramString(instance, names.protectionKeyString).c_str(), 0,
+                                names.file) != 0;
 }
 
 // XScreenSaver locks the screen and ends its hacks itself, so the saver runs there with
@@ -44,9 +39,9 @@ bool ProtectionOn(HINSTANCE instance) {
 // the user's settings are read, never changed.
 class XScreenSaverSettings {
   public:
-    XScreenSaverSettings(HINSTANCE instance, int sound) {
-        const std::string section = ProgramString(instance, kSectionString);
-        const UINT stored = GetPrivateProfileInt(section.c_str(), kSoundKey, 1, kSettingsFile);
+    XScreenSaverSettings(HINSTANCE instance, const SaverSettings& names, int sound) {
+        const std::string section = ProgramString(instance, names.sectionString);
+        const UINT stored = GetPrivateProfileInt(section.c_str(), names.soundKey, 1, names.file);
         std::string problem;
         std::string base = RuntimeFolder(&problem);
         if (base.empty()) base = std::filesystem::temp_directory_path().string();
@@ -58,9 +53,10 @@ class XScreenSaverSettings {
         profile::SetSettingsFolder(folder_);
         const std::string level = std::to_string(sound != 0 ? static_cast<UINT>(sound) : stored);
         if (!WritePrivateProfileString(section.c_str(),
-                                       ProgramString(instance, kProtectionKeyString).c_str(), "0",
-                                       kSettingsFile) ||
-            !WritePrivateProfileString(section.c_str(), kSoundKey, level.c_str(), kSettingsFile)) {
+                                       ProgramString(instance, names.protectionKeyString).c_str(),
+                                       "0", names.file) ||
+            !WritePrivateProfileString(section.c_str(), names.soundKey, level.c_str(),
+                                       names.file)) {
             Remove();
             throw LaunchError("cannot write the run's settings in " + folder_);
         }
@@ -107,7 +103,7 @@ bool DisplayReachable(std::string* why) {
     return false;
 }
 
-int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
+int LaunchOnDisplay(const Options& o, const Program& program) {
     const bool xscreensaver = o.xscreensaver != Options::XScreenSaver::None;
     sdl::SdlConfig config;
     config.target = TargetFor(o);
@@ -128,9 +124,13 @@ int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
     }
     const ProgramModule module;
     std::optional<XScreenSaverSettings> own;
-    if (xscreensaver) own.emplace(module.instance(), o.sound);
+    // A program that names no settings of its own runs there with the user's as they are.
+    if (xscreensaver && program.settings.file != nullptr) {
+        own.emplace(module.instance(), program.settings, o.sound);
+    }
     config.settingsFolder = profile::SettingsFolder();
-    config.lock = !xscreensaver && RunsTheSaver(o.commandLine) && ProtectionOn(module.instance());
+    config.lock = !xscreensaver && RunsTheSaver(o.commandLine) &&
+                  ProtectionOn(module.instance(), program.settings);
     config.closeRequested = &CloseRequested();
     config.say = Say;
 
@@ -138,7 +138,8 @@ int LaunchOnDisplay(const Options& o, ProgramEntry entry) {
     std::unique_ptr<sdl::SdlHost> host = sdl::SdlHost::Open(std::move(config), &error);
     if (!host) throw LaunchError(error);
     if (!platform::Start(host.get())) throw LaunchError("the platform cannot start on this host");
-    const int result = CallEntry(entry, module.instance(), lock && lock->OtherCopyRuns(), o);
+    const int result =
+        CallEntry(program.entry, module.instance(), lock && lock->OtherCopyRuns(), o);
     const bool written = WriteScreenshot(o.screenshot);
     platform::Stop();
     host.reset();

@@ -14,6 +14,6 @@ namespace vok::app {
 bool DisplayReachable(std::string* why);
 
 // Gives the program's exit code. Throws LaunchError when the run cannot start.
-int LaunchOnDisplay(const Options& o, ProgramEntry entry);
+int LaunchOnDisplay(const Options& o, const Program& program);
 
 }  // namespace vok::app

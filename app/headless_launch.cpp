@@ -65,7 +65,7 @@ bool WriteOutputs(headless::HeadlessHost& host) {
 
 }  // namespace
 
-int LaunchHeadless(const Options& o, ProgramEntry entry) {
+int LaunchHeadless(const Options& o, const Program& program) {
     std::unique_ptr<headless::HeadlessHost> host = MakeHeadlessHost(o);
     std::string warning;
     const InstanceLock lock = InstanceLock::Acquire(&warning);
@@ -87,7 +87,7 @@ int LaunchHeadless(const Options& o, ProgramEntry entry) {
 
     // When the host ends the run it writes the files then, and the program's loops end on the
     // quit message it gets: the program returns and the platform stops as after any run.
-    const int result = CallEntry(entry, module.instance(), lock.OtherCopyRuns(), o);
+    const int result = CallEntry(program.entry, module.instance(), lock.OtherCopyRuns(), o);
     ShowLastDrawing();
     platform::Stop();
     if (!WriteOutputs(run)) return kBadLaunch;

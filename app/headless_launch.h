@@ -9,6 +9,6 @@ namespace vok::app {
 
 // Gives the program's exit code, or 124 when the host ended the run. Throws LaunchError when
 // the run cannot start.
-int LaunchHeadless(const Options& o, ProgramEntry entry);
+int LaunchHeadless(const Options& o, const Program& program);
 
 }  // namespace vok::app

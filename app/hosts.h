@@ -17,7 +17,7 @@ struct HostEntry {
     // Whether it can run here; else false and why not, said to a user who asked for it.
     bool (*available)(std::string* why);
     // Runs the program on it; gives the exit code. Throws LaunchError when the run cannot start.
-    int (*launch)(const Options& o, ProgramEntry entry);
+    int (*launch)(const Options& o, const Program& program);
 };
 
 std::span<const HostEntry> Hosts();

@@ -45,18 +45,7 @@ const HostEntry& PickHost(const Options& o) {
 
 }  // namespace
 
-namespace {
-const char* moduleDescription = "";
-const char* ModuleDescriptionText() {
-    return moduleDescription;
-}
-}  // namespace
-
-void SetModuleDescription(const char* description) {
-    moduleDescription = description != nullptr ? description : "";
-}
-
-int RunLauncher(int argc, char** argv, ProgramEntry entry) {
+int RunLauncher(int argc, char** argv, const Program& program) {
     Options options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -72,11 +61,11 @@ int RunLauncher(int argc, char** argv, ProgramEntry entry) {
         return 0;
     }
     if (options.action == Options::Action::ModuleDescription) {
-        std::cout << ModuleDescriptionText() << "\n";
+        std::cout << (program.moduleDescription ? program.moduleDescription : "") << "\n";
         return 0;
     }
     try {
-        return PickHost(options).launch(options, entry);
+        return PickHost(options).launch(options, program);
     } catch (const LaunchError& e) {
         std::cerr << "vok: " << e.what() << "\n";
         return kBadLaunch;

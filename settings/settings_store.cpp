@@ -15,6 +15,8 @@ char WrongOldPasswordMessage[255];
 char SectionName[40];
 char HelpFailedMessage[255];
 char HelpFileName[13];
+const char SaverSettingsFile[] = "control.ini";
+const char SoundKey[] = "Sound";
 
 UINT HelpMessage = 0;
 std::int16_t ProtectionFlag = 0;
@@ -54,19 +56,19 @@ void LoadProgramStrings() {
 
 void ReadSettings() {
     ProtectionFlag = static_cast<std::int16_t>(ReadSettingInt(ProtectionKey, 0));
-    SoundLevel = static_cast<std::int16_t>(ReadSettingInt("Sound", SoundLevel));
+    SoundLevel = static_cast<std::int16_t>(ReadSettingInt(SoundKey, SoundLevel));
 }
 
 UINT ReadSettingInt(LPCSTR key, int defaultValue) {
-    return GetPrivateProfileInt(SectionName, key, defaultValue, "control.ini");
+    return GetPrivateProfileInt(SectionName, key, defaultValue, SaverSettingsFile);
 }
 
 void WriteSettingInt(LPCSTR key, UINT value) {
     char text[40];
     wsprintf(text, "%u", value);
-    WritePrivateProfileString(SectionName, key, text, "control.ini");
+    WritePrivateProfileString(SectionName, key, text, SaverSettingsFile);
 }
 
 void WriteSound() {
-    WriteSettingInt("Sound", static_cast<UINT>(SoundLevel));
+    WriteSettingInt(SoundKey, static_cast<UINT>(SoundLevel));
 }

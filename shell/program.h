@@ -29,6 +29,9 @@ extern char WrongOldPasswordMessage[255];  // the old password is not the stored
 extern char SectionName[40];               // "ScreenSaver.Vok", loaded by the entry
 extern char HelpFailedMessage[255];        // the help viewer did not start
 extern char HelpFileName[13];              // "control.hlp"
+// The saver's own settings file and its sound level's key, which have no string in the table.
+extern const char SaverSettingsFile[];  // "control.ini"
+extern const char SoundKey[];           // "Sound"
 
 // The window message registered under SectionName; 0 when registration failed. Set by the entry.
 extern UINT HelpMessage;

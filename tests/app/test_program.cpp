@@ -115,6 +115,8 @@ int TestProgram(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int s
 }  // namespace
 
 int main(int argc, char** argv) {
-    vok::app::SetModuleDescription("SCRNSAVE : Launcher test program");
-    return vok::app::RunLauncher(argc, argv, TestProgram);
+    vok::app::Program program;
+    program.entry = TestProgram;
+    program.moduleDescription = "SCRNSAVE : Launcher test program";
+    return vok::app::RunLauncher(argc, argv, program);
 }

@@ -2,6 +2,7 @@
 // settings file.
 #include "settings/settings_store.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/faults.h"
 #include "platform/module.h"
 #include "resources/resource_image.h"
+#include "shell/entry.h"
 #include "shell/program.h"
 #include "tests/platform/profile_fixture.h"
 
@@ -152,6 +154,29 @@ TEST_F(SettingsStore, WritesStoreUnsignedDecimalTextAndKeepTheRest) {
               "[ScreenSaver]\r\nPassword=ABC\r\n\r\n"
               "[ScreenSaver.Vok]\r\nPWProtected=0\r\nSound=65535\r\n");
     EXPECT_EQ(ReadSettingInt("Sound", 1), 65535u);
+}
+
+// The names the program gives its launcher (for XScreenSaver's mode, which sets protection off
+// and its own sound level) are those of the settings the saver reads and writes.
+TEST_F(SettingsStore, TheSettingsTheProgramNamesForItsLauncherAreTheOnesItUses) {
+    char section[64], protectionKey[64];
+    ASSERT_GT(LoadString(ProgramInstance, SectionNameString, section, sizeof section), 0);
+    ASSERT_GT(LoadString(ProgramInstance, ProtectionKeyString, protectionKey, sizeof protectionKey),
+              0);
+    LoadSectionName();
+    LoadProgramStrings();
+    for (const char* protection : {"1", "0"}) {
+        for (const char* level : {"3", "2"}) {
+            ASSERT_TRUE(Set(section, protectionKey, protection, SaverSettingsFile));
+            ASSERT_TRUE(Set(section, SoundKey, level, SaverSettingsFile));
+            ReadSettings();
+            EXPECT_EQ(ProtectionFlag, std::atoi(protection));
+            EXPECT_EQ(SoundLevel, std::atoi(level));
+        }
+    }
+    SoundLevel = 1;
+    WriteSound();
+    EXPECT_EQ(GetPrivateProfileInt(section, SoundKey, 0, SaverSettingsFile), 1u);
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "shell/entry.h"
-
-const char ModuleDescription[] = "SCRNSAVE : Vok";
