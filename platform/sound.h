@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win16_types.h"
@@ -26,8 +27,10 @@ bool ParseWave(const void* image, Clip* clip, std::size_t* extent);
 // The platform's default sound, played in place of a sound that cannot be played.
 Clip DefaultSound();
 
-// Replaces whatever plays with clip, from its first sample.
+// Replaces whatever plays with clip, from its first sample. A shared clip is played where it
+// lies (the voice holds it until it is replaced).
 void Start(Clip clip, bool loop);
+void Start(std::shared_ptr<const Clip> clip, bool loop);
 void Stop();
 // True while a voice has samples left (a looped one always has). Playback advances only as
 // the host renders.

@@ -10,7 +10,7 @@ namespace vok::mixer {
 namespace {
 
 struct Voice {
-    Clip clip;
+    std::shared_ptr<const Clip> clip;
     bool loop = false;
     bool active = false;
     std::size_t whole = 0;     // the source sample at or before the next output frame
@@ -49,10 +49,10 @@ void Silence(std::int16_t* out, int frames) {
 
 // Moves the voice to its next output frame; false once a voice that does not loop has ended.
 bool Advance(Voice& v) {
-    v.frac += v.clip.rate;
+    v.frac += v.clip->rate;
     v.whole += static_cast<std::size_t>(v.frac / v.outRate);
     v.frac %= v.outRate;
-    const std::size_t n = v.clip.samples.size();
+    const std::size_t n = v.clip->samples.size();
     if (v.whole < n) return true;
     if (!v.loop) return false;
     v.whole %= n;
@@ -60,7 +60,7 @@ bool Advance(Voice& v) {
 }
 
 std::int16_t Sample(const Voice& v) {
-    const auto& s = v.clip.samples;
+    const auto& s = v.clip->samples;
     const std::int64_t here = s[v.whole];
     std::int64_t next = here;
     if (v.whole + 1 < s.size())
@@ -89,8 +89,12 @@ Clip DefaultSound() {
 }
 
 void Start(Clip clip, bool loop) {
+    Start(std::make_shared<const Clip>(std::move(clip)), loop);
+}
+
+void Start(std::shared_ptr<const Clip> clip, bool loop) {
     Voice voice;
-    voice.active = !clip.samples.empty() && clip.rate > 0;
+    voice.active = clip && !clip->samples.empty() && clip->rate > 0;
     voice.clip = std::move(clip);
     voice.loop = loop;
     Replace(std::move(voice));

@@ -211,6 +211,25 @@ TEST_F(Sound, TheImageIsCopiedSoTheCallerMayFreeIt) {
     EXPECT_EQ(Render(4, 11025), kStepsAt11025);
 }
 
+// A clip is decoded once per image, but an image written to in place (a locked resource may
+// be) plays what it holds now, also when only its last sample or its header changed.
+TEST_F(Sound, AnImageChangedInPlacePlaysWhatItHoldsNow) {
+    Bytes image = Wave({}, kSteps);
+    ASSERT_TRUE(Play(image));
+    EXPECT_EQ(Render(4, 11025), kStepsAt11025);
+    ASSERT_TRUE(Play(image));
+    EXPECT_EQ(Render(4, 11025), kStepsAt11025);
+    image.back() = 132;  // the last sample: 0 becomes 1024
+    ASSERT_TRUE(Play(image));
+    EXPECT_EQ(Render(4, 11025), (Samples{0, 1024, -1024, 1024}));
+    const Bytes slower = Wave({.rate = 22050}, kSteps);  // the same size: only the rate differs
+    ASSERT_EQ(slower.size(), image.size());
+    std::copy(slower.begin(), slower.end(), image.begin());
+    ASSERT_TRUE(Play(image));
+    EXPECT_EQ(Render(4, 11025), (Samples{0, -1024, 0, 0}))
+        << "every second sample at half the rate";
+}
+
 TEST_F(Sound, ImagesThatBendTheRulesWithinBoundsStillPlay) {
     const Bytes odd = {1, 2, 3};
     struct Case {
