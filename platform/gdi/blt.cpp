@@ -28,16 +28,28 @@ struct SourceForm {
 // stack: only copies that change the form need them, and no row is allocated.
 constexpr int kChunk = 256;
 
+// For each byte value, the masks its eight bits (most significant first) select pixels by.
+struct BitMasks {
+    std::uint32_t of[256][8];
+};
+constexpr BitMasks MakeBitMasks() {
+    BitMasks m{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (unsigned k = 0; k < 8; ++k) m.of[byte][k] = (byte >> (7 - k)) & 1 ? ~0u : 0u;
+    return m;
+}
+constexpr BitMasks kBitMasks = MakeBitMasks();
+
 // n pixels of a monochrome row from bit x on: 0 bits become `zero`, 1 bits `one`. Whole bytes
-// go eight pixels at a time by a mask select, which the compiler turns into vector code.
+// go eight pixels at a time through the byte's masks, which the compiler does in vector code.
 void ExpandBits(const std::uint8_t* row, int x, int n, std::uint32_t zero, std::uint32_t one,
                 std::uint32_t* out) {
     const std::uint32_t diff = zero ^ one;
     int i = 0;
     for (; i < n && ((x + i) & 7); ++i) out[i] = GetBit(row, x + i) ? one : zero;
     for (; i + 8 <= n; i += 8) {
-        const unsigned byte = row[(x + i) >> 3];
-        for (int k = 0; k < 8; ++k) out[i + k] = zero ^ (diff & (0u - ((byte >> (7 - k)) & 1u)));
+        const std::uint32_t* mask = kBitMasks.of[row[(x + i) >> 3]];
+        for (int k = 0; k < 8; ++k) out[i + k] = zero ^ (diff & mask[k]);
     }
     for (; i < n; ++i) out[i] = GetBit(row, x + i) ? one : zero;
 }
