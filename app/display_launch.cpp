@@ -133,6 +133,7 @@ int LaunchOnDisplay(const Options& o, const Program& program) {
                   ProtectionOn(module.instance(), program.settings);
     config.closeRequested = &CloseRequested();
     config.say = Say;
+    config.settingsWritten = TellUnwrittenSettings();
 
     CatchCloseSignals();
     std::unique_ptr<sdl::SdlHost> host = sdl::SdlHost::Open(std::move(config), &error);

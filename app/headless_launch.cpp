@@ -34,6 +34,7 @@ headless::HeadlessConfig HeadlessConfigFor(const Options& o) {
     config.settingsFolder = SettingsFolderFor(o);
     config.audioSource = mixer::Render;
     config.closeRequested = &CloseRequested();
+    config.settingsWritten = TellUnwrittenSettings();
     return config;
 }
 

@@ -92,6 +92,14 @@ void Say(const std::string& text) {
     } while (!rest.empty());
 }
 
+std::function<void(const std::string& path, bool ok)> TellUnwrittenSettings() {
+    return [told = false](const std::string& path, bool ok) mutable {
+        if (ok || told) return;
+        told = true;
+        Say("cannot write the settings file " + path);
+    };
+}
+
 void CheckWritable(const std::string& path) {
     if (path.empty()) return;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();

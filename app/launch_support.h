@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,10 @@ class LaunchError : public std::runtime_error {
 // Writes "vok: TEXT" on stderr, a line for each line of the text, with every byte outside
 // printable ASCII as \xNN: a file name or an input line can hold anything.
 void Say(const std::string& text);
+
+// For a host's config: told of each write of the settings file, it says on stderr, once for
+// the run, that the file cannot be written (the program itself goes on without a word).
+std::function<void(const std::string& path, bool ok)> TellUnwrittenSettings();
 
 // An output file must be creatable in its folder before the program runs, not fail at the end.
 void CheckWritable(const std::string& path);

@@ -28,6 +28,7 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
       realtime_(config.realtime),
       wallStart_(std::chrono::steady_clock::now()),
       settingsFolder_(std::move(config.settingsFolder)),
+      settingsWritten_(std::move(config.settingsWritten)),
       audioSource_(config.audioSource),
       audioRate_(config.audioRate),
       audioChunk_(kAudioChunk),

@@ -34,6 +34,8 @@ struct HeadlessConfig {
     int audioRate = 11025;
     // Set (from a signal handler) when the host is asked to end the program.
     const std::atomic<bool>* closeRequested = nullptr;
+    // Told of every write of the settings file: its path and whether it worked.
+    std::function<void(const std::string& path, bool ok)> settingsWritten;
 };
 
 enum class RunEnd {
@@ -74,6 +76,9 @@ class HeadlessHost : public host::Host {
     bool WaitEvent(std::uint32_t deadline, host::Event* event) override;
     bool DesktopPicture(host::Picture* out) override;
     std::string SettingsFolder() override { return settingsFolder_; }
+    void SettingsWritten(const std::string& path, bool ok) override {
+        if (settingsWritten_) settingsWritten_(path, ok);
+    }
     void WarpCursor(int x, int y) override { cursor_ = {x, y}; }
     int AudioDevices() override { return 1; }
 
@@ -91,6 +96,7 @@ class HeadlessHost : public host::Host {
     bool realtime_ = false;
     std::chrono::steady_clock::time_point wallStart_;
     std::string settingsFolder_;
+    std::function<void(const std::string&, bool)> settingsWritten_;
     AudioSource audioSource_ = nullptr;
     int audioRate_ = 11025;
     std::uint64_t audioFrames_ = 0;  // rendered so far

@@ -43,6 +43,8 @@ struct SdlConfig {
     // Set (from a signal handler) when the program is asked to end.
     const std::atomic<bool>* closeRequested = nullptr;
     std::function<void(const std::string&)> say;  // messages for the user
+    // Told of every write of the settings file: its path and whether it worked.
+    std::function<void(const std::string& path, bool ok)> settingsWritten;
 };
 
 class SdlHost : public host::Host {
@@ -60,6 +62,9 @@ class SdlHost : public host::Host {
     bool WaitEvent(std::uint32_t deadline, host::Event* event) override;
     bool DesktopPicture(host::Picture* out) override;
     std::string SettingsFolder() override { return config_.settingsFolder; }
+    void SettingsWritten(const std::string& path, bool ok) override {
+        if (config_.settingsWritten) config_.settingsWritten(path, ok);
+    }
     bool PointerPosition(int* x, int* y) override;
     void WarpCursor(int x, int y) override;
     void CursorVisible(bool visible) override;

@@ -3,6 +3,7 @@
 // exit codes of both modes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,6 +211,46 @@ TEST(ConfigDialog, OkWritesProtectionThenSoundAsUnsignedNumbers) {
         const e2e::RunResult result = Start(dir, {std::string(c.keys) + "0.8 key Enter\n", "/c"});
         EXPECT_EQ(result.exitCode, 1) << result.errors;
         EXPECT_EQ(Settings(dir), c.after);
+    }
+}
+
+// When the settings file cannot be written (a folder has its place), the dialogs go on without a
+// word, as the program does, and the launcher says so once for the run, however many writes
+// failed; a run that writes nothing, or writes fine, says nothing.
+TEST(ConfigDialog, SettingsThatCannotBeWrittenAreToldOnceByTheLauncher) {
+    const struct {
+        const char* name;
+        bool writable;
+        const char* keys;
+        int told;  // times the message comes
+    } cases[] = {
+        {"OK writes two settings", false, "0.3 key Alt+P\n0.8 key Enter\n", 1},
+        {"a password and OK write three", false,
+         "0.3 key Alt+P\n0.4 key Alt+S\n0.5 type abc\n0.6 key Tab\n0.7 type abc\n0.8 key Enter\n"
+         "1.0 key Enter\n",
+         1},
+        {"Cancel writes nothing", false, "0.3 key Alt+P\n0.8 key Escape\n", 0},
+        {"OK where the file can be written", true, "0.3 key Alt+P\n0.8 key Enter\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.writable) {
+            ASSERT_EQ(mkdir(dir.File("control.ini").c_str(), 0755), 0);
+        }
+        const e2e::RunResult result = Start(dir, {c.keys, "/c"});
+        EXPECT_EQ(result.exitCode, 1) << result.errors;
+        const std::string message =
+            "vok: cannot write the settings file " + dir.File("control.ini") + "\n";
+        int told = 0;
+        for (std::size_t at = result.errors.find(message); at != std::string::npos;
+             at = result.errors.find(message, at + 1)) {
+            ++told;
+        }
+        EXPECT_EQ(told, c.told) << result.errors;
+        if (c.writable) {
+            EXPECT_NE(Settings(dir).find("PWProtected=1"), std::string::npos);
+        }
     }
 }
 
