@@ -52,6 +52,23 @@ HDC AddDc(std::unique_ptr<Dc> dc) {
     return h;
 }
 
+// A DC from those freed before (window DCs come and go every frame), as new but with the
+// storage of its regions kept, or a new one.
+std::unique_ptr<Dc> FreshDc() {
+    std::unique_ptr<Dc> dc = Table().Spare();
+    Region visible = std::move(dc->visible);
+    Region clip = std::move(dc->state.clip);
+    Region effective = std::move(dc->effectiveClip);
+    *dc = Dc{};
+    visible.Clear();
+    clip.Clear();
+    effective.Clear();
+    dc->visible = std::move(visible);
+    dc->state.clip = std::move(clip);
+    dc->effectiveClip = std::move(effective);
+    return dc;
+}
+
 void FreeDc(HDC h) {
     std::unique_ptr<Dc> dc = Table().Remove(h.h);
     if (!dc) return;
@@ -59,6 +76,7 @@ void FreeDc(HDC h) {
     for (const DcState& s : dc->saved) DropState(s);
     if (dc->ownBitmap) FreeObject(dc->ownBitmap);
     vok::accounting::Released(vok::accounting::Kind::DC);
+    Table().Recycle(std::move(dc));
 }
 
 // Swaps the object of one kind in the DC's state; gives the previous one.
@@ -117,6 +135,9 @@ const Region& EffectiveClip(Dc& dc) {
             inBase.ContainsRect(dc.state.clip.Bounds()) &&
             (inBase.Rects().size() == 1 || dc.state.clip.Rects().size() == 1)) {
             dc.effectiveClip = dc.state.clip;
+        } else if (o.x == 0 && o.y == 0 && inBase.Rects().size() == 1) {
+            const RECT within = inBase.Bounds();
+            dc.effectiveClip.AssignIntersection(dc.state.clip, within);
         } else {
             dc.effectiveClip = inBase.Intersect(dc.state.clip.Offset(o.x, o.y));
         }
@@ -132,12 +153,14 @@ const Region& EffectiveClip(Dc& dc) {
 
 HDC CreateDeviceDC(Surface* surface, POINT origin, const Region& visible) {
     if (!surface) return HDC{};
-    auto dc = std::make_unique<Dc>();
+    std::unique_ptr<Dc> dc = FreshDc();
     dc->device = true;
     dc->deviceSurface = surface;
     dc->origin = origin;
     dc->visible = visible;
+    Region clip = std::move(dc->state.clip);
     dc->state = DefaultState();
+    dc->state.clip = std::move(clip);
     return AddDc(std::move(dc));
 }
 
@@ -177,9 +200,11 @@ HDC CreateCompatibleDC(HDC dc) {
     vok::gdi::MakeSurface(&own.surface, 1, 1, 1);
     const HBITMAP ownBitmap(vok::gdi::AddObject(std::move(own)));
     if (!ownBitmap) return HDC{};
-    auto memory = std::make_unique<Dc>();
+    std::unique_ptr<Dc> memory = vok::gdi::FreshDc();
     memory->ownBitmap = ownBitmap;
+    vok::gdi::Region clip = std::move(memory->state.clip);
     memory->state = vok::gdi::DefaultState();
+    memory->state.clip = std::move(clip);
     memory->state.bitmap = ownBitmap;
     const HDC h = vok::gdi::AddDc(std::move(memory));
     if (!h) vok::gdi::FreeObject(ownBitmap);

@@ -39,14 +39,13 @@ void FillPixels(Surface& surface, const RECT& r, std::uint32_t pixel) {
     for (int y = r.top; y < r.bottom; ++y) FillSpan(surface, y, r.left, r.right, pixel);
 }
 
-// Fills the clipped part of a logical rectangle.
+}  // namespace
+
 void FillClipped(Target& t, const RECT& logical, std::uint32_t pixel) {
     if (RectEmpty(logical)) return;
     DrawClipped(t, OffsetRect(logical, t.origin.x, t.origin.y),
                 [&](const RECT& r) { FillPixels(*t.surface, r, pixel); });
 }
-
-}  // namespace
 
 void FillRegion(Surface& surface, const Region& area, std::uint32_t pixel) {
     for (const RECT& r : area.Rects()) FillPixels(surface, r, pixel);

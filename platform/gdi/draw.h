@@ -34,6 +34,8 @@ void DrawClipped(Target& target, const RECT& rect, F&& f) {
         clip.ForEachWithin(rect, [&](const RECT& part) { Touched(target, part); });
     }
 }
+// Fills the clipped part of a logical rectangle with a SurfacePixel value and records it.
+void FillClipped(Target& target, const RECT& logical, std::uint32_t pixel);
 // Fills every rectangle of `area` (surface coordinates) with a SurfacePixel value.
 void FillRegion(Surface& surface, const Region& area, std::uint32_t pixel);
 // The pixel a colour becomes on the target's surface.

@@ -57,7 +57,7 @@ void DiagonalLine(Target& t, POINT from, POINT to, std::uint32_t pixel) {
             y += sy;
         }
     }
-    Touched(t, Region(box));
+    Touched(t, box);
 }
 
 }  // namespace
@@ -82,9 +82,7 @@ BOOL LineTo(HDC dc, int x, int y) {
     if (!pen || pen->null || (from.x == to.x && from.y == to.y)) return TRUE;
     const std::uint32_t pixel = vok::gdi::TargetPixel(t, pen->colour);
     if (from.x == to.x || from.y == to.y) {
-        const vok::gdi::Region area = vok::gdi::ClipTo(t, vok::gdi::StraightLine(from, to));
-        vok::gdi::FillRegion(*t.surface, area, pixel);
-        vok::gdi::Touched(t, area);
+        vok::gdi::FillClipped(t, vok::gdi::StraightLine(from, to), pixel);
     } else {
         vok::gdi::DiagonalLine(t, from, to, pixel);
     }

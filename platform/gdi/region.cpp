@@ -321,6 +321,25 @@ void Region::Assign(const RECT& rect) {
     }
 }
 
+void Region::AssignIntersection(const Region& other, const RECT& rect) {
+    RegionBuilder out(std::move(rects_));
+    static std::vector<Span> spans;
+    for (BandCursor c(other.rects_.data(), other.rects_.data() + other.rects_.size()); !c.Done();
+         c.Advance()) {
+        const Band& band = c.Current();
+        if (band.bottom() <= rect.top) continue;
+        if (band.top() >= rect.bottom) break;
+        spans.clear();
+        for (const RECT* r = band.begin; r != band.end; ++r) {
+            const int left = std::max(r->left, rect.left);
+            const int right = std::min(r->right, rect.right);
+            if (left < right) spans.push_back({left, right});
+        }
+        out.AddBand(std::max(band.top(), rect.top), std::min(band.bottom(), rect.bottom), spans);
+    }
+    *this = out.Finish(RECT{});
+}
+
 // [first, last) is a canonical list with the given bounds (or one rectangle). Outside its rows
 // the region stays as it is, so only the bands its rows reach, and one band on either side (a
 // band may now join its neighbour), are swept, into storage kept between calls, and replace

@@ -38,6 +38,8 @@ class Region {
     // Empties the region or makes it one rectangle, keeping its storage.
     void Clear();
     void Assign(const RECT& rect);
+    // Becomes other's pixels within rect (other is not this region), in the storage this one has.
+    void AssignIntersection(const Region& other, const RECT& rect);
 
     // Calls f(const RECT&) for each part of the region inside rect, band by band from the top;
     // the first band is found by binary search and nothing is allocated. The parts are the
