@@ -62,8 +62,7 @@ void PaintFrame(HWND window) {
     const HDC dc = MakeDC(e);
     if (!dc) return;
     nc->paint(window, dc, w->drawnActive);
-    gdi::DeleteDeviceDC(dc);
-    S().dcs.erase(dc.h);
+    DeleteEntry(dc);
 }
 
 // A child's parent may set the cursor first; a window sets its class cursor only over its own

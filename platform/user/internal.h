@@ -124,6 +124,8 @@ struct State {
     std::vector<host::TopLevelWindow> toldHost;  // the windows the host was told of last
     bool toldWindows = false;
     std::map<WORD, DcEntry> dcs;
+    // Entries of released DCs, kept to hold the next ones: window DCs come and go every frame.
+    std::vector<std::map<WORD, DcEntry>::node_type> spareDcs;
     const NonClientHandler* nonClient = nullptr;
     std::vector<void (*)()> procTokens;
     // the queue
@@ -217,6 +219,8 @@ HWND WindowAt(POINT screen);
 
 // ---- device contexts (paint.cpp)
 HDC MakeDC(const DcEntry& entry);
+// Releases a DC that MakeDC made.
+void DeleteEntry(HDC dc);
 void RefreshDCs();
 void ForgetWindowDCs(HWND window);  // the window is gone: its DCs keep nothing visible
 void ReleaseAllDCs();

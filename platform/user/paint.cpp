@@ -17,26 +17,36 @@ gdi::Region WholeScreen() {
     return gdi::Region(RECT{0, 0, s.width, s.height});
 }
 
-Geometry GeometryOf(const DcEntry& e) {
-    if (e.gone) return Geometry{};
-    if (!e.window || IsDesktop(e.window)) return Geometry{POINT{}, WholeScreen()};
-    Window* w = Find(e.window);
-    if (!w) return Geometry{};
-    const RECT area = e.whole ? ScreenRectOf(*w) : ClientScreenRectOf(*w);
-    Geometry g{POINT{area.left, area.top}, gdi::Region()};
-    const auto it = S().visible.windows.find(e.window.h);
-    if (it != S().visible.windows.end()) {
-        g.visible = e.whole ? it->second.window : it->second.client;
-    } else if (!ShownWithAncestors(*w)) {
-        g.visible = WholeScreen().IntersectRect(area);
-    }
-    if (e.paint) g.visible = g.visible.Intersect(e.paintClip);
-    return g;
+RECT ScreenBounds() {
+    const gdi::Surface& s = gdi::Screen();
+    return RECT{0, 0, s.width, s.height};
 }
 
-void DeleteEntry(HDC dc) {
-    gdi::DeleteDeviceDC(dc);
-    S().dcs.erase(dc.h);
+// Where a DC's entry draws, into g (whose storage is kept: a window DC is made every frame).
+void GeometryOf(const DcEntry& e, Geometry* g) {
+    g->origin = POINT{};
+    g->visible.Clear();
+    if (e.gone) return;
+    if (!e.window || IsDesktop(e.window)) {
+        g->visible.Assign(ScreenBounds());
+        return;
+    }
+    Window* w = Find(e.window);
+    if (!w) return;
+    const RECT area = e.whole ? ScreenRectOf(*w) : ClientScreenRectOf(*w);
+    g->origin = POINT{area.left, area.top};
+    const auto it = S().visible.windows.find(e.window.h);
+    if (it != S().visible.windows.end()) {
+        g->visible = e.whole ? it->second.window : it->second.client;
+    } else if (!ShownWithAncestors(*w)) {
+        g->visible = WholeScreen().IntersectRect(area);
+    }
+    if (e.paint) g->visible = g->visible.Intersect(e.paintClip);
+}
+
+Geometry& Scratch() {
+    static auto* g = new Geometry;
+    return *g;
 }
 
 RECT ClientArea(const Window& w) {
@@ -56,15 +66,34 @@ void InvalidateAll(bool erase) {
 }  // namespace
 
 HDC MakeDC(const DcEntry& entry) {
-    const Geometry g = GeometryOf(entry);
+    Geometry& g = Scratch();
+    GeometryOf(entry, &g);
     const HDC dc = gdi::CreateDeviceDC(&gdi::Screen(), g.origin, g.visible);
-    if (dc) S().dcs[dc.h] = entry;
+    if (!dc) return dc;
+    State& s = S();
+    if (s.spareDcs.empty()) {
+        s.dcs[dc.h] = entry;
+    } else {
+        auto node = std::move(s.spareDcs.back());
+        s.spareDcs.pop_back();
+        node.key() = dc.h;
+        node.mapped() = entry;
+        s.dcs.insert(std::move(node));
+    }
     return dc;
 }
 
+void DeleteEntry(HDC dc) {
+    gdi::DeleteDeviceDC(dc);
+    State& s = S();
+    auto node = s.dcs.extract(dc.h);
+    if (!node.empty() && s.spareDcs.size() < 8) s.spareDcs.push_back(std::move(node));
+}
+
 void RefreshDCs() {
+    Geometry& g = Scratch();
     for (const auto& [h, e] : S().dcs) {
-        const Geometry g = GeometryOf(e);
+        GeometryOf(e, &g);
         gdi::SetDeviceDCVisible(HDC(h), g.origin, g.visible);
     }
 }
