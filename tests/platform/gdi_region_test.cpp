@@ -217,6 +217,11 @@ TEST(GdiRegion, ClassOperationsStayCanonical) {
             parts = parts.Union(Region(part));
         });
         EXPECT_TRUE(parts == a.region.IntersectRect(within));
+        // The same cut made in the storage of a region that held something else.
+        Region cut = b.region;
+        cut.AssignIntersection(a.region, within);
+        ExpectCanonical(cut);
+        EXPECT_TRUE(cut == a.region.IntersectRect(within));
         for (int y = 0; y < kGrid; ++y)
             for (int x = 0; x < kGrid; ++x)
                 ASSERT_EQ(a.region.Contains(x, y), a.pixels[y * kGrid + x]) << x << "," << y;
