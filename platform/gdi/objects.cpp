@@ -141,10 +141,15 @@ void FreeObject(HGDIOBJ h) {
     if (!o) return;
     Count(*o, false);
     Region kept = std::move(o->region);
+    std::vector<RECT> pending = std::move(o->pending);
     *o = Object{};  // a bitmap's pixels go now
     if (kept.Rects().capacity() <= kKeptRegionRects) {
         kept.Clear();
         o->region = std::move(kept);
+    }
+    if (pending.capacity() <= kKeptRegionRects) {
+        pending.clear();
+        o->pending = std::move(pending);
     }
     Table().Recycle(std::move(o));
 }

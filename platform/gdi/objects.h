@@ -19,6 +19,13 @@ struct Object {
     COLORREF colour = 0;  // brushes, pens
     bool null = false;    // NULL_BRUSH, NULL_PEN and PS_NULL pens draw nothing
     Region region;        // regions
+    // A region grown one rectangle at a time through CombineRgn keeps the rectangles here and
+    // settles them into `region` in one sweep when it is next read (FindRegion). `hole`, when
+    // known, is a pixel inside the bounds that neither holds: while it stays uncovered the
+    // region is complex, which is all that CombineRgn has to tell.
+    std::vector<RECT> pending;
+    POINT hole;
+    bool holeKnown = false;
     int fontId = kSystemFont;
 };
 

@@ -321,6 +321,76 @@ void Region::Assign(const RECT& rect) {
     }
 }
 
+void Region::UnionWithRects(const std::vector<RECT>& rects) {
+    // Every rectangle, the region's own among them, sorted by top; the rows where any starts or
+    // ends; and the rectangles over the band being built. GDI runs on one thread, so the
+    // storage is kept from call to call.
+    static std::vector<RECT> all;
+    static std::vector<int> rows;
+    static std::vector<RECT> active;
+    static std::vector<Span> spans;
+    all.assign(rects_.begin(), rects_.end());
+    for (const RECT& r : rects) {
+        if (r.left < r.right && r.top < r.bottom) all.push_back(r);
+    }
+    if (all.size() == rects_.size()) return;
+    std::sort(all.begin(), all.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    rows.clear();
+    for (const RECT& r : all) {
+        rows.push_back(r.top);
+        rows.push_back(r.bottom);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    active.clear();
+    RegionBuilder out(std::move(rects_));
+    std::size_t next = 0;
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const int top = rows[i];
+        const int bottom = rows[i + 1];
+        std::erase_if(active, [top](const RECT& r) { return r.bottom <= top; });
+        for (; next < all.size() && all[next].top <= top; ++next) active.push_back(all[next]);
+        std::sort(active.begin(), active.end(),
+                  [](const RECT& a, const RECT& b) { return a.left < b.left; });
+        spans.clear();
+        for (const RECT& r : active) {
+            if (!spans.empty() && r.left <= spans.back().right) {
+                spans.back().right = std::max(spans.back().right, r.right);
+            } else {
+                spans.push_back({r.left, r.right});
+            }
+        }
+        out.AddBand(top, bottom, spans);
+    }
+    *this = out.Finish(RECT{});
+}
+
+bool Region::FindHole(POINT* hole) const {
+    if (rects_.size() < 2) return false;
+    int above = bounds_.top;  // the bottom of the band above
+    for (BandCursor c(rects_.data(), rects_.data() + rects_.size()); !c.Done(); c.Advance()) {
+        const Band& band = c.Current();
+        if (band.top() > above) {
+            *hole = POINT{bounds_.left, above};
+            return true;
+        }
+        if (band.begin->left > bounds_.left) {
+            *hole = POINT{bounds_.left, band.top()};
+            return true;
+        }
+        if (band.end - band.begin > 1) {
+            *hole = POINT{band.begin->right, band.top()};
+            return true;
+        }
+        if (band.begin->right < bounds_.right) {
+            *hole = POINT{band.begin->right, band.top()};
+            return true;
+        }
+        above = band.bottom();
+    }
+    return false;
+}
+
 void Region::AssignIntersection(const Region& other, const RECT& rect) {
     RegionBuilder out(std::move(rects_));
     static std::vector<Span> spans;

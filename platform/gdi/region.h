@@ -38,6 +38,13 @@ class Region {
     // Empties the region or makes it one rectangle, keeping its storage.
     void Clear();
     void Assign(const RECT& rect);
+    // Union with any number of rectangles (in any order, overlapping or not) in one sort and
+    // sweep, in storage kept between calls: how a region that grew by many rectangles is
+    // settled at once.
+    void UnionWithRects(const std::vector<RECT>& rects);
+    // A pixel inside the bounds that the region does not hold; false when there is none (the
+    // region is empty or one rectangle).
+    bool FindHole(POINT* hole) const;
     // Becomes other's pixels within rect (other is not this region), in the storage this one has.
     void AssignIntersection(const Region& other, const RECT& rect);
 

@@ -20,12 +20,58 @@ RECT Normalised(int left, int top, int right, int bottom) {
     return RECT{left, top, right, bottom};
 }
 
+namespace {
+
+void Settle(Object& o) {
+    if (o.pending.empty()) return;
+    o.region.UnionWithRects(o.pending);
+    o.pending.clear();
+}
+
+}  // namespace
+
 Region* FindRegion(HGDIOBJ h) {
     Object* o = FindObject(h, ObjectKind::Region);
-    return o ? &o->region : nullptr;
+    if (!o) return nullptr;
+    Settle(*o);
+    o->holeKnown = false;  // the caller may change the region
+    return &o->region;
 }
 
 namespace {
+
+bool Inside(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// target |= rect for a region object: the frame region grows so, a rectangle at a time. Once
+// the region is complex and a hole of it is known, a rectangle that leaves the hole uncovered
+// is only kept for later, so growing by n rectangles costs one sort and sweep of them all.
+int AddRect(Object& target, const RECT& rect) {
+    Region& r = target.region;
+    if (target.pending.empty()) {
+        if (r.Rects().size() <= 1 || r.ContainsRect(rect)) {
+            r.UnionWith(rect);
+            return Complexity(r);
+        }
+    }
+    if (!target.holeKnown) {
+        Settle(target);
+        target.holeKnown = r.FindHole(&target.hole);
+        if (!target.holeKnown) {
+            r.UnionWith(rect);
+            return Complexity(r);
+        }
+    }
+    if (!Inside(rect, target.hole)) {
+        target.pending.push_back(rect);
+        return COMPLEXREGION;
+    }
+    target.pending.push_back(rect);
+    Settle(target);
+    target.holeKnown = r.FindHole(&target.hole);
+    return Complexity(r);
+}
 
 HRGN NewRegion(const RECT& rect) {
     return HRGN(AddRegionObject(rect));
@@ -55,16 +101,21 @@ void SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
 
 int CombineRgn(HRGN target, HRGN a, HRGN b, int mode) {
     if (vok::faults::ShouldFail("CombineRgn")) return ERROR;
+    // Regions grow one rectangle at a time in place (the frame region does).
+    if (mode == RGN_OR && target == a) {
+        vok::gdi::Object* t = vok::gdi::FindObject(target, vok::gdi::ObjectKind::Region);
+        const Region* rb = vok::gdi::FindRegion(b);
+        if (!t || !rb) return ERROR;
+        if (rb->Rects().size() == 1 && rb != &t->region)
+            return vok::gdi::AddRect(*t, rb->Rects().front());
+        Region* grown = vok::gdi::FindRegion(target);
+        grown->UnionWith(*rb);
+        return vok::gdi::Complexity(*grown);
+    }
     Region* t = vok::gdi::FindRegion(target);
     const Region* ra = vok::gdi::FindRegion(a);
     const Region* rb = vok::gdi::FindRegion(b);
     if (!t || !ra || (mode != RGN_COPY && !rb)) return ERROR;
-    // Regions grow one rectangle at a time in place (the frame region does): what the target
-    // already holds costs nothing to add again.
-    if (mode == RGN_OR && t == ra) {
-        t->UnionWith(*rb);
-        return vok::gdi::Complexity(*t);
-    }
     Region result;
     switch (mode) {
         case RGN_AND:

@@ -275,6 +275,75 @@ TEST(GdiRegion, AddingARectangleMatchesThePixelsWhetherOrNotTheRegionHoldsIt) {
     }
 }
 
+// A region grown through CombineRgn a rectangle at a time with nothing read in between, as the
+// frame region is: every call's complexity answer is the one of the pixels so far, also when a
+// rectangle fills the region's holes (its extent, or the rest of a band) and it becomes one
+// rectangle again; read at the end, it holds the pixels.
+TEST(GdiRegion, GrowingByRectanglesAnswersEachStepAndHoldsThePixels) {
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> coord(0, kGrid);
+    std::uniform_int_distribution<int> pick(0, 9);
+    auto isRectangle = [](const Pixels& p) {
+        const RECT e = ExtentOf(p);
+        return static_cast<int>(p.count()) == (e.right - e.left) * (e.bottom - e.top);
+    };
+    int simpleAgain = 0;
+    for (int round = 0; round < 300; ++round) {
+        HRGN grown = CreateRectRgn(0, 0, 0, 0);
+        Pixels expected;
+        std::vector<RECT> queued;  // the parts of the extent still missing, one a step
+        for (int step = 0; step < 30; ++step) {
+            RECT add;
+            const int kind = pick(rng);
+            if (queued.empty() && kind == 1 && expected.any()) {
+                const RECT e = ExtentOf(expected);
+                Region missing;
+                for (int y = e.top; y < e.bottom; ++y)
+                    for (int x = e.left; x < e.right; ++x)
+                        if (!expected[y * kGrid + x])
+                            missing = missing.Union(Region(RECT{x, y, x + 1, y + 1}));
+                queued.assign(missing.Rects().rbegin(), missing.Rects().rend());
+            }
+            if (!queued.empty()) {
+                add = queued.back();
+                queued.pop_back();
+            } else if (kind == 0 && expected.any()) {
+                add = ExtentOf(expected);  // fills every hole
+            } else {
+                const int x0 = coord(rng), x1 = coord(rng), y0 = coord(rng), y1 = coord(rng);
+                add = RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + (kind < 5),
+                           std::max(y0, y1) + 1};
+                add.right = std::min(add.right, kGrid);
+                add.bottom = std::min(add.bottom, kGrid);
+            }
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << " step " << step << " adding " << add.left << ","
+                         << add.top << "," << add.right << "," << add.bottom);
+            for (int y = add.top; y < add.bottom; ++y)
+                for (int x = add.left; x < add.right; ++x) expected[y * kGrid + x] = true;
+            HRGN part = CreateRectRgnIndirect(&add);
+            const int answer = CombineRgn(grown, grown, part, RGN_OR);
+            DeleteObject(part);
+            const int want = expected.none()         ? NULLREGION
+                             : isRectangle(expected) ? SIMPLEREGION
+                                                     : COMPLEXREGION;
+            ASSERT_EQ(answer, want);
+            if (step > 3 && want == SIMPLEREGION) ++simpleAgain;
+        }
+        const Region got = FromHandle(grown);
+        EXPECT_EQ(PixelsOf(got), expected);
+        HRGN rebuilt = ToHandle(got);
+        EXPECT_TRUE(EqualRgn(grown, rebuilt));
+        RECT box;
+        GetRgnBox(grown, &box);
+        EXPECT_TRUE(SameRect(box, ExtentOf(expected)));
+        DeleteObject(rebuilt);
+        DeleteObject(grown);
+    }
+    EXPECT_GT(simpleAgain, 100) << "too few steps where holes were filled";
+    EXPECT_EQ(vok::accounting::Live(vok::accounting::Kind::Region), 0);
+}
+
 TEST(GdiRegion, RectangleCornersAreNormalisedAndEmptyIsEmpty) {
     HRGN swapped = CreateRectRgn(10, 20, 2, 4);
     RECT box;
