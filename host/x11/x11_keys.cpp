@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include "host/common/windows1252.h"
 #include "platform/win16_user.h"
 
 namespace vok::x11 {
@@ -44,24 +45,6 @@ constexpr KeyCode kKeys[] = {
 
 constexpr std::uint16_t kNumpad0 = 0x60;
 
-void AppendUtf8(unsigned long code, std::string* out) {
-    if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 }  // namespace
 
 std::uint16_t VirtualKeyOfKeysym(unsigned long keysym) {
@@ -93,7 +76,7 @@ std::string TextOfKeysym(unsigned long keysym) {
     }
     if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || code > 0x10FFFF) return {};
     std::string text;
-    AppendUtf8(code, &text);
+    charset::AppendUtf8(static_cast<char32_t>(code), &text);
     return text;
 }
 
