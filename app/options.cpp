@@ -63,17 +63,15 @@ void ParseWindow(const std::string& value, Options* o) {
         throw UsageError("-window-id needs an X window id such as 0x2a00007, not \"" + value +
                          "\"");
     }
-    if (o->xscreensaver == Options::XScreenSaver::Root) {
-        throw UsageError("-root and -window-id cannot be used together");
-    }
     o->xscreensaver = Options::XScreenSaver::Window;
 }
 
+// XScreenSaver's panel runs the hack's command (-root and all) with -window-id added: as for
+// its own hacks, the window wins, in either order.
 void ParseRoot(const std::string&, Options* o) {
-    if (o->xscreensaver == Options::XScreenSaver::Window) {
-        throw UsageError("-root and -window-id cannot be used together");
+    if (o->xscreensaver != Options::XScreenSaver::Window) {
+        o->xscreensaver = Options::XScreenSaver::Root;
     }
-    o->xscreensaver = Options::XScreenSaver::Root;
 }
 
 struct SoundName {

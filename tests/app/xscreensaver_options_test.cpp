@@ -34,6 +34,11 @@ TEST(DisplayOptions, XScreenSaversWaysOfHandingOverAWindow) {
         // XScreenSaver sets the variable and runs the hack's command, -root and all.
         {{"-root", "--sound", "limited"}, "0x400001", XS::Window, 0x400001, 2},
         {{}, "4194305", XS::Window, 4194305, 0},
+        // XScreenSaver's panel: the hack's command with the preview's window added; the window
+        // wins over -root in either order, the variable set or not.
+        {{"--root", "--window-id", "0x2a00007"}, "0x2a00007", XS::Window, 0x2a00007, 0},
+        {{"-root", "-window-id", "0x1"}, nullptr, XS::Window, 1, 0},
+        {{"-window-id", "0x1", "-root"}, nullptr, XS::Window, 1, 0},
         // A window given on the command line wins over the variable.
         {{"-window-id", "0x10"}, "0x20", XS::Window, 0x10, 0},
         {{"-root", "--sound=3"}, nullptr, XS::Root, 0, 3},
@@ -78,8 +83,6 @@ TEST(DisplayOptions, OptionsThatDoNotFitTogetherAreRefusedWithTheReason) {
     } cases[] = {
         {{"--headless", "--sdl"}, nullptr, "--headless and --sdl cannot be used together"},
         {{"--headless", "-root"}, nullptr, "cannot be used with --headless"},
-        {{"-root", "-window-id", "0x1"}, nullptr, "-root and -window-id cannot be used together"},
-        {{"-window-id", "0x1", "-root"}, nullptr, "-root and -window-id cannot be used together"},
         {{"--sdl", "--seconds", "3"}, nullptr, "--seconds is for the headless screen"},
         {{"-root", "--input", "i.txt"}, nullptr, "in XScreenSaver's mode"},
         {{"--sound", "full", "/s"}, nullptr, "--sound is for XScreenSaver's mode"},

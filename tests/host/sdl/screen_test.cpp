@@ -335,7 +335,10 @@ TEST_F(Screen, InXScreenSaversWindowItDrawsTheDesktopXScreenSaverHandsItAndEndsO
     const struct {
         const char* name;
         bool destroyWindow;  // else SIGTERM
-    } endings[] = {{"SIGTERM", false}, {"its window taken away", true}};
+        bool panel;          // as the settings panel's preview runs it: -root as well
+    } endings[] = {{"SIGTERM", false, false},
+                   {"its window taken away", true, false},
+                   {"the panel's preview, SIGTERM", false, true}};
     for (const auto& ending : endings) {
         constexpr int kX = 100, kY = 60, kWinW = 320, kWinH = 240;
         const Window window =
@@ -344,7 +347,9 @@ TEST_F(Screen, InXScreenSaversWindowItDrawsTheDesktopXScreenSaverHandsItAndEndsO
         XSync(x(), False);
         char id[32];
         std::snprintf(id, sizeof id, "0x%lx", window);
-        Vok vok(*server_, scratch_, {"-window-id", id});
+        Vok vok = ending.panel ? Vok(*server_, scratch_, {"--root", "--window-id", id},
+                                     {std::string("XSCREENSAVER_WINDOW=") + id})
+                               : Vok(*server_, scratch_, {"-window-id", id});
         ASSERT_TRUE(Eventually([&] {
             const Picture shot = server_->Screenshot(id);
             return shot.width == kWinW &&

@@ -124,15 +124,18 @@ Scratch::Scratch() : ScratchFolder("vok-sdl") {
     mkdir(File("home").c_str(), 0700);
 }
 
-Vok::Vok(const XServer& server, const Scratch& scratch, const std::vector<std::string>& args)
+Vok::Vok(const XServer& server, const Scratch& scratch, const std::vector<std::string>& args,
+         const std::vector<std::string>& env)
     : errors_(scratch.File("stderr.txt")) {
     vok::test::ChildSpec spec;
     spec.args = {VOK_BINARY, "--windir", scratch.File("windir")};
     spec.args.insert(spec.args.end(), args.begin(), args.end());
     // No sound card here; each run its own runtime folder (so no other copy is seen) and home.
-    spec.env = vok::test::EnvironmentWith({"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
-                                           "XDG_RUNTIME_DIR=" + scratch.File("run"),
-                                           "HOME=" + scratch.File("home"), "VOK_WINDIR="});
+    std::vector<std::string> changes = {"DISPLAY=" + server.name(), "SDL_AUDIODRIVER=dummy",
+                                        "XDG_RUNTIME_DIR=" + scratch.File("run"),
+                                        "HOME=" + scratch.File("home"), "VOK_WINDIR="};
+    changes.insert(changes.end(), env.begin(), env.end());
+    spec.env = vok::test::EnvironmentWith(changes);
     spec.output = "/dev/null";
     spec.errors = errors_;
     process_ = std::make_unique<vok::test::ChildProcess>(spec);

@@ -58,7 +58,9 @@ class Scratch : public vok::test::ScratchFolder {
 // vok running on the test's X server; killed at the end if still running.
 class Vok {
   public:
-    Vok(const XServer& server, const Scratch& scratch, const std::vector<std::string>& args);
+    // env: variables set beside the harness's own, NAME=VALUE.
+    Vok(const XServer& server, const Scratch& scratch, const std::vector<std::string>& args,
+        const std::vector<std::string>& env = {});
     bool Running() { return process_->Running(); }
     // Waits for the exit; -1 when it is still running after the timeout.
     int WaitForExit(std::chrono::milliseconds timeout) { return process_->WaitForExit(timeout); }
