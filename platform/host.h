@@ -98,6 +98,11 @@ class Host {
     // Serialise the mixer's state with a host's audio thread.
     virtual void LockAudio() {}
     virtual void UnlockAudio() {}
+    // A clip started (true) or nothing plays any more (false): the first voice started, the
+    // last one ended or was stopped. A host with an audio thread keeps its device running only
+    // while something plays. Called on the program's thread, or with the audio lock held on
+    // the host's audio thread when a clip runs out while it renders.
+    virtual void AudioActive(bool /*active*/) {}
 
     // The top-level windows changed (created, shown, hidden, moved, activated, destroyed):
     // all of them now, top first.

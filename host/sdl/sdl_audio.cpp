@@ -18,6 +18,20 @@ Audio::~Audio() {
     Close();
 }
 
+bool Audio::Present() {
+    if (!allowed_) return false;
+    if (present_ < 0) {
+        // Counting devices opens none; the subsystem goes again at once, since its backends
+        // keep threads of their own that wake while it is up.
+        present_ = 0;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            present_ = SDL_GetNumAudioDevices(0) != 0 ? 1 : 0;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    return present_ == 1;
+}
+
 void Audio::Close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
@@ -42,8 +56,26 @@ bool Audio::Open() {
         return false;
     }
     rate_ = have.freq;
-    SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void Audio::Active(bool active) {
+    if (!active) {
+        idle_ = true;
+        return;
+    }
+    idle_ = false;
+    if (!allowed_ || failed_ || device_ != 0) return;
+    if (!Open()) {
+        failed_ = true;
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void Audio::Settle() {
+    if (device_ == 0 || !idle_.exchange(false)) return;
+    if (!mixer::Playing()) Close();
 }
 
 void Audio::Lock() {

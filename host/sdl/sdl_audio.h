@@ -1,8 +1,11 @@
-// The sound device: SDL's audio thread pulls the platform's mixer. Without a device (no sound
-// card, no sound server) the saver plays nothing and carries on.
+// The sound device: SDL's audio thread pulls the platform's mixer. It is open only while a clip
+// plays: an idle device still wakes its thread for every buffer of silence. Without a device (no
+// sound card, no sound server) the saver plays nothing and carries on.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
+
+#include <atomic>
 
 namespace vok::sdl {
 
@@ -13,16 +16,27 @@ class Audio {
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    // Opens the default device and starts pulling; false when there is none.
-    bool Open();
+    // Off: the device is never asked for (the sound is off for the run).
+    void Allow(bool allowed) { allowed_ = allowed; }
+    // Whether there is a device to play on; looked at once, without opening it.
+    bool Present();
+    // A clip started (true: the device is opened and pulls) or the last one ended (false: from
+    // any thread, the device is closed at the next Settle).
+    void Active(bool active);
+    // On the main thread: closes the device once nothing plays.
+    void Settle();
     void Close();
-    bool Ready() const { return device_ != 0; }
     void Lock();
     void Unlock();
 
   private:
+    bool Open();
     static void Fill(void* self, Uint8* stream, int length);
 
+    bool allowed_ = true;
+    int present_ = -1;     // -1: not looked at yet
+    bool failed_ = false;  // the device would not open: not tried again
+    std::atomic<bool> idle_{false};
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 0;
 };

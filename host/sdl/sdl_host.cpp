@@ -4,6 +4,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +25,7 @@ using common::Placement;
 using common::PlatformWindow;
 using common::WindowPlan;
 using host::kNoDeadline;
-// A close request is noticed this soon while the host waits.
+// A close request is noticed this soon while the host waits before it has a window.
 constexpr std::uint32_t kWaitSlice = 50;
 constexpr std::uint32_t kTargetCheckEvery = 500;
 // X events read from the grabbing connection per wake-up: a flood of input is taken in batches,
@@ -60,6 +62,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(SdlConfig config, std::string* error) {
 SdlHost::SdlHost(SdlConfig config) : config_(std::move(config)) {}
 
 SdlHost::~SdlHost() {
+    if (signalsHeld_) pthread_sigmask(SIG_SETMASK, &heldMask_, nullptr);
     grab_.reset();
     for (Shown& s : shown_) Release(s);
     shown_.clear();
@@ -107,7 +110,7 @@ bool SdlHost::Start(std::string* error) {
         }
     }
     plan_ = WindowPlan(width_, height_);
-    audio_.Open();
+    audio_.Allow(config_.sound);
     return width_ > 0 && height_ > 0;
 }
 
@@ -185,7 +188,6 @@ void SdlHost::SyncWindows() {
         if (window != 0) {
             // On our own connection: SDL drops the grabs of its own when the focus moves.
             XSync(sdlDisplay, False);  // the window exists on the server before we grab it
-            sdlFd_ = ConnectionNumber(sdlDisplay);
             grab_ = std::make_unique<x11::InputGrab>(x_.display(), window, config_.lock,
                                                      [this](const std::string& t) { Say(t); });
             grab_->Check(Now());
@@ -331,15 +333,16 @@ void SdlHost::RefreshWhole() {
 // Events
 
 void SdlHost::Housekeeping() {
+    audio_.Settle();
     if (windowsChanged_) SyncWindows();
     RefreshWhole();
     const std::uint32_t now = Now();
     if (grab_) grab_->Check(now);
     if (now != readAt_) {
-        // The connections are read at most once a millisecond outside a wait: the platform
+        // The connections are looked at at most once a millisecond outside a wait: the platform
         // looks for input at every message, and a read that finds nothing is a system call.
         readAt_ = now;
-        read_ = true;
+        read_ = Readable();
         budget_ = kInputBatch;
     }
     if (!TakesInput() && !targetGone_ && now - lastTargetCheck_ >= kTargetCheckEvery) {
@@ -348,6 +351,17 @@ void SdlHost::Housekeeping() {
         // XScreenSaver may take its window away without asking us to end first.
         if (!x_.WindowSize(config_.window, &w, &h)) targetGone_ = true;
     }
+}
+
+// Whether the X connections have something for us, without reading them.
+bool SdlHost::Readable() {
+    x11::Display* display = SdlDisplay();
+    if (display == nullptr) return true;  // SDL's own connection is not known yet
+    if (grab_ && grab_->Waiting()) return true;
+    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    pollfd fds[2] = {{sdlFd_, POLLIN, 0}, {-1, POLLIN, 0}};
+    if (grab_) fds[1].fd = grab_->Fd();
+    return poll(fds, grab_ ? 2 : 1, 0) > 0;
 }
 
 bool SdlHost::PollEvent(host::Event* event) {
@@ -380,26 +394,68 @@ void SdlHost::Fill() {
     }
 }
 
+// The display connection SDL draws on, once it has a window.
+x11::Display* SdlHost::SdlDisplay() {
+    if (sdlDisplay_ == nullptr && !shown_.empty() && shown_.front().window != nullptr) {
+        XWindowOf(shown_.front().window, &sdlDisplay_);
+        if (sdlDisplay_ != nullptr) sdlFd_ = ConnectionNumber(sdlDisplay_);
+    }
+    return sdlDisplay_;
+}
+
+// The signals that ask the program to end are let in only while the host sleeps, so that one
+// arriving just before the sleep ends it instead of being noticed a deadline later.
+void SdlHost::HoldCloseSignals() {
+    if (signalsHeld_) return;
+    signalsHeld_ = true;
+    sigset_t closing;
+    sigemptyset(&closing);
+    for (const int s : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&closing, s);
+    pthread_sigmask(SIG_BLOCK, &closing, &heldMask_);
+    sleepMask_ = heldMask_;
+    for (const int s : {SIGHUP, SIGINT, SIGTERM}) sigdelset(&sleepMask_, s);
+}
+
 bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
     budget_ = kInputBatch;
+    HoldCloseSignals();
     for (;;) {
-        read_ = true;
         if (PollEvent(event)) return true;
-        std::uint32_t slice = kWaitSlice;
+        int timeout = -1;
         if (deadline != kNoDeadline) {
             const auto left = static_cast<std::int32_t>(deadline - Now());
             if (left <= 0) return false;
-            slice = std::min<std::uint32_t>(slice, static_cast<std::uint32_t>(left));
+            timeout = left;
         }
-        if (grab_) {
-            // Input comes on our connection then, the rest on SDL's: wait on both.
-            if (grab_->Waiting()) continue;
-            pollfd fds[2] = {{grab_->Fd(), POLLIN, 0}, {sdlFd_, POLLIN, 0}};
-            poll(fds, 2, static_cast<int>(slice));
+        if (grab_ && grab_->Waiting()) {
+            read_ = true;
             continue;
         }
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) Translate(e);
+        x11::Display* display = SdlDisplay();
+        if (display == nullptr) {
+            // No window yet: SDL waits on its own connection, which no signal wakes.
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, timeout < 0 ? static_cast<int>(kWaitSlice)
+                                                     : std::min<int>(timeout, kWaitSlice))) {
+                Translate(e);
+            }
+            continue;
+        }
+        // What was asked of the server goes out before the sleep; what it sent already and
+        // Xlib holds wakes nothing, so it is taken first.
+        XFlush(display);
+        if (XEventsQueued(display, QueuedAlready) > 0) {
+            read_ = true;
+            continue;
+        }
+        pollfd fds[2] = {{sdlFd_, POLLIN, 0}, {-1, POLLIN, 0}};
+        if (grab_) fds[1].fd = grab_->Fd();
+        timespec wait{timeout / 1000, static_cast<long>(timeout % 1000) * 1000000};
+        const int ready = ppoll(fds, grab_ ? 2 : 1, timeout < 0 ? nullptr : &wait, &sleepMask_);
+        // Read the connections only when they have something: an empty read is a system call.
+        read_ = ready > 0;
+        readAt_ = Now();
+        budget_ = kInputBatch;
     }
 }
 

@@ -4,6 +4,8 @@
 // XScreenSaver's mode it draws into a window it is given and leaves input to XScreenSaver.
 #pragma once
 
+#include <signal.h>
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -40,6 +42,8 @@ struct SdlConfig {
     // Password protection is on: the grab of keyboard and pointer is what locks the screen,
     // and failing to get it is told.
     bool lock = false;
+    // The sound is on for the run; off: the sound device is never opened.
+    bool sound = true;
     // Set (from a signal handler) when the program is asked to end.
     const std::atomic<bool>* closeRequested = nullptr;
     std::function<void(const std::string&)> say;  // messages for the user
@@ -68,9 +72,10 @@ class SdlHost : public host::Host {
     bool PointerPosition(int* x, int* y) override;
     void WarpCursor(int x, int y) override;
     void CursorVisible(bool visible) override;
-    int AudioDevices() override { return audio_.Ready() ? 1 : 0; }
+    int AudioDevices() override { return audio_.Present() ? 1 : 0; }
     void LockAudio() override { audio_.Lock(); }
     void UnlockAudio() override { audio_.Unlock(); }
+    void AudioActive(bool active) override { audio_.Active(active); }
     void WindowsChanged(const std::vector<host::TopLevelWindow>& windows) override {
         windows_ = windows;
         windowsChanged_ = true;
@@ -88,6 +93,9 @@ class SdlHost : public host::Host {
     explicit SdlHost(SdlConfig config);
     bool Start(std::string* error);
     void Housekeeping();
+    bool Readable();
+    x11::Display* SdlDisplay();
+    void HoldCloseSignals();
     void Fill();
     void SyncWindows();
     void ShowPlacement(const common::Placement& place, std::vector<Shown>* next);
@@ -110,8 +118,12 @@ class SdlHost : public host::Host {
     std::vector<Shown> shown_;
     std::vector<host::TopLevelWindow> windows_;  // the platform's, top first
     std::unique_ptr<x11::InputGrab> grab_;
-    int sdlFd_ = -1;  // SDL's X connection, waited on beside the grab's
-    int budget_ = 0;  // X events the grab may still read before the next wait or millisecond
+    x11::Display* sdlDisplay_ = nullptr;  // SDL's X connection, waited on beside the grab's
+    int sdlFd_ = -1;
+    bool signalsHeld_ = false;
+    sigset_t heldMask_{};   // the thread's mask before the host held the close signals
+    sigset_t sleepMask_{};  // that mask, the close signals let in: while the host sleeps
+    int budget_ = 0;        // X events the grab may still read before the next wait or millisecond
     std::uint32_t readAt_ = 0;
     bool read_ = true;  // the connections may be read (not only what was read already)
     bool windowsChanged_ = false;

@@ -37,10 +37,12 @@ class AudioLock {
 
 // Swaps in the new voice under the lock; the old one is freed after the lock is released.
 void Replace(Voice voice) {
+    const bool active = voice.active;
     {
         AudioLock lock;
         std::swap(current, voice);
     }
+    if (host::Host* host = host::CurrentHost()) host->AudioActive(active);
 }
 
 void Silence(std::int16_t* out, int frames) {
@@ -122,6 +124,7 @@ void Render(std::int16_t* out, int frames, int sampleRate) {
         out[i] = Sample(v);
         if (!Advance(v)) {
             v.active = false;
+            if (host::Host* host = host::CurrentHost()) host->AudioActive(false);
             return Silence(out + i + 1, frames - i - 1);
         }
     }

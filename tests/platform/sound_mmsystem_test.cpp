@@ -27,7 +27,15 @@ class SoundHost : public vok::test::BareHost {
         ++locks;
     }
     void UnlockAudio() override { --depth; }
+    // What the host is told of the device's need, and whether its audio lock was held then.
+    void AudioActive(bool active) override { told.push_back({active, depth > 0}); }
 
+    struct Told {
+        bool active;
+        bool locked;
+        bool operator==(const Told&) const = default;
+    };
+    std::vector<Told> told;
     int devices = 1;
     int depth = 0;
     int locks = 0;
@@ -316,6 +324,31 @@ TEST_F(Sound, LoopsUntilStoppedByANullSound) {
     EXPECT_TRUE(sndPlaySound(nullptr, 0));
     EXPECT_FALSE(vok::mixer::Playing());
     EXPECT_EQ(Render(4, 11025), Samples(4, 0));
+}
+
+// A host keeps its device running only between these calls: a missed "false" keeps it awake for
+// nothing, a missed "true" plays nothing.
+TEST_F(Sound, TheHostIsToldWhenSomethingPlaysAndWhenNothingDoes) {
+    using Told = SoundHost::Told;
+    ASSERT_TRUE(Play(Wave({}, kSteps)));
+    EXPECT_EQ(host.told, (std::vector<Told>{{true, false}}));
+    Render(3, 11025);
+    EXPECT_EQ(host.told.size(), 1u) << "told before the clip ran out";
+    // Run out while rendering: the audio thread holds the lock then (here: the test takes it).
+    host.LockAudio();
+    Render(2, 11025);
+    host.UnlockAudio();
+    EXPECT_EQ(host.told, (std::vector<Told>{{true, false}, {false, true}}));
+
+    host.told.clear();
+    ASSERT_TRUE(Play(Wave({}, kSteps), SND_ASYNC | SND_NODEFAULT | SND_MEMORY | SND_LOOP));
+    Render(40, 11025);  // a loop never runs out
+    EXPECT_TRUE(sndPlaySound(nullptr, 0));
+    EXPECT_EQ(host.told, (std::vector<Told>{{true, false}, {false, false}}));
+
+    host.told.clear();
+    EXPECT_FALSE(Play(Bytes{1, 2, 3}));  // nothing starts: the host is told nothing
+    EXPECT_TRUE(host.told.empty());
 }
 
 TEST_F(Sound, ANewSoundReplacesThePlayingOneUnlessNoStopIsAsked) {
