@@ -36,11 +36,16 @@ const HostEntry& PickHost(const Options& o) {
     }
     if (!HasDisplayHost()) {
         Say("this vok was built without a display host: the program runs on the headless screen");
+        return *FindHost("headless");
     }
+    // With a display host the virtual screen is only ever chosen: running there by itself, the
+    // saver would go on unseen for ever.
     for (const HostEntry& host : Hosts()) {
-        if (host.available(&why)) return host;
+        if (host.display && host.available(&why)) return host;
     }
-    throw LaunchError("no host can run here");
+    throw LaunchError(why +
+                      "; to run on the virtual screen instead, give --headless, e.g. "
+                      "vok --headless --seconds 60 --record cut.gif /s");
 }
 
 }  // namespace

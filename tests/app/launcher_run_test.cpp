@@ -55,7 +55,8 @@ class LauncherRun : public ::testing::Test {
     }
 
     Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--windir", File("windows")});
+        // On the virtual screen, as asked: a display host would refuse to fall back to it.
+        args.insert(args.begin(), {"--headless", "--windir", File("windows")});
         return RunAsIs(args);
     }
 
@@ -320,7 +321,11 @@ TEST_F(LauncherRun, TheHostIsTheOneAskedForElseTheFirstThatCanRunHere) {
         const char* err;     // what stderr says
         const char* notErr;  // and what it does not
     } cases[] = {
-        {{"idle"}, 124, "waits for input", displayHost ? "display host" : "no display to run on"},
+        // Without a display the virtual screen is chosen only when asked for.
+        {{"idle"},
+         displayHost ? 2 : 124,
+         displayHost ? "no display to run on" : "waits for input",
+         displayHost ? "ticks" : "no display to run on"},
         {{"--headless", "idle"}, 124, "waits for input", "display"},
         {{"--seconds", "0.2", "idle"}, 124, "", "display"},
         {{"--sdl", "idle"},
@@ -346,6 +351,16 @@ TEST_F(LauncherRun, TheHostIsTheOneAskedForElseTheFirstThatCanRunHere) {
             EXPECT_THAT(err, HasSubstr("without a display host: the program runs on the headless "
                                        "screen"));
         }
+    }
+    if (displayHost) {
+        // The dialog as well: what is missing and how to run without it, at once.
+        test::ChildSpec spec =
+            Program({"--windir", File("windows"), "/c"}, File("out.txt"), File("err.txt"));
+        spec.env = test::EnvironmentWith({"DISPLAY", "XSCREENSAVER_WINDOW"});
+        EXPECT_EQ(test::RunToEnd(spec, std::chrono::seconds(20)), 2);
+        EXPECT_THAT(ReadFile(File("err.txt")),
+                    HasSubstr("vok: no display to run on: $DISPLAY is not set; to run on the "
+                              "virtual screen instead, give --headless"));
     }
     const Result help = Run({"--help"});
     EXPECT_EQ(help.out.find("--sdl") != std::string::npos, displayHost) << help.out;
