@@ -125,6 +125,13 @@ bool IsXScreenSaverOption(const std::string& word) {
     return word == "-root" || word == "-window-id" || word.rfind("-window-id=", 0) == 0;
 }
 
+bool IsOptionName(const std::string& name) {
+    for (const OptionRule& rule : kOptions) {
+        if (name == rule.name) return true;
+    }
+    return false;
+}
+
 const OptionRule& FindOption(const std::string& name) {
     for (const OptionRule& rule : kOptions) {
         if (name == rule.name) return rule;
@@ -145,6 +152,16 @@ std::string JoinCommandLine(const std::vector<std::string>& args, std::size_t fr
     return converted;
 }
 
+// The preview Windows asks of a saver: "/p HWND" or "/p:HWND", HWND the decimal handle of the
+// window to draw in (also with "-p", in any letter case).
+bool AsksForWindowsPreview(const std::string& line) {
+    if (line.size() < 4 || (line[0] != '/' && line[0] != '-') ||
+        (line[1] != 'p' && line[1] != 'P') || (line[2] != ' ' && line[2] != ':')) {
+        return false;
+    }
+    return line.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
 }  // namespace
 
 UsageError::UsageError(const std::string& what) : std::runtime_error(headless::Printable(what)) {}
@@ -158,7 +175,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
             ++i;
             break;
         }
-        if (word.size() < 3 || word.compare(0, 2, "--") != 0) break;
+        if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
+            // A host option's name with one dash is a slip, not a command line for the program.
+            if (word.size() > 1 && word[0] == '-' && word[1] != '-' &&
+                IsOptionName(word.substr(1, word.find('=') - 1))) {
+                throw UsageError("host options take two dashes: -" + word);
+            }
+            break;
+        }
         const std::size_t equals = word.find('=');
         const std::string name =
             word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
@@ -178,6 +202,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.timelapse != 1 && o.record.empty()) throw UsageError("--timelapse needs --record");
     o.commandLine = JoinCommandLine(args, i);
+    if (AsksForWindowsPreview(o.commandLine)) {
+        throw UsageError("\"" + o.commandLine +
+                         "\" asks for a preview in a window of Windows, which is not here; the "
+                         "preview is the Windows and XScreenSaver hosts' job (XScreenSaver's "
+                         "panel runs vok -window-id ID)");
+    }
     return o;
 }
 

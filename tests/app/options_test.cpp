@@ -27,6 +27,10 @@ TEST(LauncherOptions, HostOptionsThenTheProgramsCommandLine) {
          }},
         {{"/s"}, "/s", nullptr},
         {{"-c"}, "-c", nullptr},  // one dash: the program's switch, not a host option
+        // The program's own rule for any other word: its dialog, "/p" without a handle too.
+        {{"-x"}, "-x", nullptr},
+        {{"/p"}, "/p", nullptr},
+        {{"/p", "x1"}, "/p x1", nullptr},
         {{"/s", "extra", "words"}, "/s extra words", nullptr},
         {{"--size", "800x600", "/s"},
          "/s",
@@ -106,6 +110,13 @@ TEST(LauncherOptions, BadOptionsSayWhatIsWrong) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--desktop"}, "--desktop needs a value"},
         {{"--", "\xFF"}, "the command line cannot be passed on"},
+        // Windows' preview: a window handle this window system does not have.
+        {{"/p", "1234"}, "the preview is the Windows and XScreenSaver hosts' job"},
+        {{"/p:1234"}, "the preview is the Windows and XScreenSaver hosts' job"},
+        {{"--", "-P", "99"}, "the preview is the Windows and XScreenSaver hosts' job"},
+        // A host option given one dash.
+        {{"-headless", "/s"}, "host options take two dashes: --headless"},
+        {{"-seconds=5"}, "host options take two dashes: --seconds=5"},
     };
     for (const BadCase& c : cases) {
         try {
