@@ -20,5 +20,5 @@ set +e
 code=$?
 set -e
 if [[ $code -ne 124 && $code -ne 0 ]]; then exit "$code"; fi
-echo "Wrote $out/cut.gif (the cutting, one frame in four), $out/cut.png (the last frame)" \
+echo "Wrote $out/cut.gif (the cutting, four times faster), $out/cut.png (the last frame)" \
      "and $out/cut.wav (the sound)." >&2

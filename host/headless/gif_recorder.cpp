@@ -142,8 +142,14 @@ void GifRecorder::Finish(const host::Picture& shown) {
             encoded_.pixels[row + x] = shown.pixels[row + x];
         }
     }
-    if (pending_) Write(*pending_, openAt_ - pending_->hundredths);
+    if (pending_) Write(*pending_, Played(openAt_) - Played(pending_->hundredths));
     pending_ = std::move(frame);
+}
+
+// A time of the run on the recording's timeline: with one frame kept in N it plays N times
+// faster, so that the recording lasts as many frames as it shows.
+std::uint32_t GifRecorder::Played(std::uint32_t hundredths) const {
+    return hundredths / static_cast<std::uint32_t>(keepOneIn_);
 }
 
 void GifRecorder::Write(const Frame& frame, std::uint32_t delay) {
@@ -187,7 +193,8 @@ bool GifRecorder::Close(std::uint32_t endTime, const host::Picture& shown, std::
     open_ = false;
     // The last frame stays at least a hundredth, so that a looping viewer shows it.
     if (pending_)
-        Write(*pending_, std::max<std::uint32_t>(Hundredths(endTime) - pending_->hundredths, 1));
+        Write(*pending_, std::max<std::uint32_t>(
+                             Played(Hundredths(endTime)) - Played(pending_->hundredths), 1));
     pending_.reset();
     int code = 0;
     const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;

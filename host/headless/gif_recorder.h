@@ -1,8 +1,9 @@
 // The recording: every shown frame as an animated GIF on the run's virtual timeline. Each
 // frame holds only the bounding box of what changed since the frame before (drawn over it,
 // never disposed), with the time it stayed on the screen as its delay. Frames shown within the
-// same hundredth of a second become one; with keepOneIn N only every Nth frame is kept and the
-// time of the dropped ones goes to the kept one before them.
+// same hundredth of a second become one; with keepOneIn N only every Nth frame is kept, the
+// time of the dropped ones goes to the kept one before them, and every delay is N times
+// shorter: the recording plays N times faster than the run.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ class GifRecorder {
     };
 
     void Finish(const host::Picture& shown);
+    std::uint32_t Played(std::uint32_t hundredths) const;
     void Write(const Frame& frame, std::uint32_t delay);
     void WriteOne(const Frame& frame, int delay);
     void Check(int result);

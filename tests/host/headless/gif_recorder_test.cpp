@@ -121,7 +121,7 @@ TEST(GifRecording, PresentsThatChangeNothingAddNoFrame) {
     EXPECT_THAT(Delays(gif), ::testing::ElementsAre(20, 10));
 }
 
-TEST(GifRecording, TimeLapseKeepsOneFrameInNWithTheirTime) {
+TEST(GifRecording, TimeLapseKeepsOneFrameInNAndPlaysNTimesFaster) {
     Recording r(3);
     for (int i = 0; i < 7; ++i) {
         r.At(std::uint32_t(i) * 100);
@@ -129,8 +129,9 @@ TEST(GifRecording, TimeLapseKeepsOneFrameInNWithTheirTime) {
         r.Paint({i, 0, i + 1, 1}, kRed);
     }
     const test::Gif gif = r.Finish(1000);
-    // Frames 0, 3 and 6 are kept; each stays for the three shown in its place.
-    EXPECT_THAT(Delays(gif), ::testing::ElementsAre(30, 30, 40));
+    // Frames 0, 3 and 6 are kept; each stays for the three shown in its place, a third as long
+    // (the run's 0, 30, 60 and 100 hundredths play at 0, 10, 20 and 33).
+    EXPECT_THAT(Delays(gif), ::testing::ElementsAre(10, 10, 13));
     ASSERT_EQ(gif.frames.size(), 3u);
     EXPECT_EQ(gif.frames[1].box.left, 1);  // what changed since the kept frame before
     EXPECT_EQ(gif.frames[1].box.right, 4);
