@@ -294,7 +294,7 @@ TEST_F(Locked, AWindowMappedLaterDoesNotStayAboveTheSaver) {
 // How soon the saver answers after a flood; the sanitizers' build runs many times slower. (A
 // saver that stalls takes minutes.)
 #ifdef VOK_SANITIZED
-constexpr auto kAnswersWithin = 20s;
+constexpr auto kAnswersWithin = 60s;
 #else
 constexpr auto kAnswersWithin = 2s;
 #endif
@@ -372,6 +372,18 @@ TEST_F(Screen, InXScreenSaversWindowItDrawsTheDesktopXScreenSaverHandsItAndEndsO
     // The run's own settings folder is gone with it; the user's settings were not written.
     EXPECT_TRUE(std::filesystem::is_empty(scratch_.File("run"))) << "left in the runtime folder";
     EXPECT_FALSE(std::filesystem::exists(scratch_.File("windir/control.ini")));
+}
+
+TEST_F(Screen, ASecondSaverOnTheSameDisplayEndsAtOnceAndSaysWhy) {
+    Vok first(*server_, scratch_, {"/s"});
+    ASSERT_TRUE(Eventually([&] { return Covered(); })) << first.Errors();
+    Vok second(*server_, scratch_, {"/s"});
+    EXPECT_EQ(second.WaitForExit(10s), 0);
+    EXPECT_THAT(second.Errors(),
+                HasSubstr("another copy of vok runs on the display " + server_->name()));
+    EXPECT_TRUE(first.Running()) << "the first copy ended too";
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.WaitForExit(10s), 0) << first.Errors();
 }
 
 TEST_F(Screen, TheConfigurationDialogIsAWindowOfItsOwnAndEnterWritesTheSettings) {
