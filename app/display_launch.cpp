@@ -94,6 +94,21 @@ bool WriteScreenshot(const std::string& path) {
     return false;
 }
 
+std::string DisplayName() {
+    const char* name = getenv("DISPLAY");
+    return name != nullptr ? name : "";
+}
+
+// One saver a screen: the lock is the X display's, so copies on other displays (and headless
+// runs) are not each other's previous instance.
+std::string DisplayLockName() {
+    std::string name = DisplayName();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    return "vok-" + name + ".lock";
+}
+
 }  // namespace
 
 bool DisplayReachable(std::string* why) {
@@ -119,8 +134,12 @@ int LaunchOnDisplay(const Options& o, const Program& program) {
     std::optional<InstanceLock> lock;
     if (!xscreensaver) {
         std::string warning;
-        lock.emplace(InstanceLock::Acquire(&warning));
+        lock.emplace(InstanceLock::Acquire(&warning, DisplayLockName()));
         if (!warning.empty()) Say("warning: " + warning);
+        if (lock->OtherCopyRuns() && RunsTheSaver(o.commandLine)) {
+            Say("another copy of vok runs on the display " + DisplayName() +
+                ": this one ends and leaves the screen to it");
+        }
     }
     const ProgramModule module;
     std::optional<XScreenSaverSettings> own;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/instance_lock.h"
 #include "app/launch_support.h"
 #include "host/common/png_file.h"
 #include "host/headless/headless_host.h"
@@ -68,9 +67,6 @@ bool WriteOutputs(headless::HeadlessHost& host) {
 
 int LaunchHeadless(const Options& o, const Program& program) {
     std::unique_ptr<headless::HeadlessHost> host = MakeHeadlessHost(o);
-    std::string warning;
-    const InstanceLock lock = InstanceLock::Acquire(&warning);
-    if (!warning.empty()) Say("warning: " + warning);
 
     const ProgramModule module;
     profile::SetSettingsFolder(host->SettingsFolder());
@@ -88,7 +84,8 @@ int LaunchHeadless(const Options& o, const Program& program) {
 
     // When the host ends the run it writes the files then, and the program's loops end on the
     // quit message it gets: the program returns and the platform stops as after any run.
-    const int result = CallEntry(program.entry, module.instance(), lock.OtherCopyRuns(), o);
+    // Each headless run is a machine of its own: no other copy runs on its screen.
+    const int result = CallEntry(program.entry, module.instance(), false, o);
     ShowLastDrawing();
     platform::Stop();
     if (!WriteOutputs(run)) return kBadLaunch;

@@ -4,7 +4,7 @@
 
 namespace vok::os {
 
-InstanceLock InstanceLock::Acquire(std::string* warning) {
+InstanceLock InstanceLock::Acquire(std::string* warning, const std::string& name) {
     InstanceLock lock;
     std::string problem;
     const std::string folder = RuntimeFolder(&problem);
@@ -15,7 +15,7 @@ InstanceLock InstanceLock::Acquire(std::string* warning) {
     FileLock gate;
     std::string gateError, lockError, error;
     const bool gateOpen = gate.Open(folder + "/vok.check.lock", &gateError);
-    const bool lockOpen = lock.lock_.Open(folder + "/vok.lock", &lockError);
+    const bool lockOpen = lock.lock_.Open(folder + "/" + name, &lockError);
     if (!gateOpen || !lockOpen || !gate.Lock(FileLock::Mode::Exclusive, &error)) {
         // The reason of the last step that failed.
         if (!lockOpen) {
@@ -33,8 +33,8 @@ InstanceLock InstanceLock::Acquire(std::string* warning) {
             lock.otherCopy_ = true;
             break;
         case FileLock::Attempt::Failed:
-            *warning =
-                "cannot tell whether another copy runs (" + folder + "/vok.lock: " + error + ")";
+            *warning = "cannot tell whether another copy runs (" + folder + "/" + name + ": " +
+                       error + ")";
             break;
     }
     // Under the gate nobody else holds the lock exclusively, so the shared lock is granted now.

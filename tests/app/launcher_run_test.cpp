@@ -366,21 +366,25 @@ TEST_F(LauncherRun, TheHostIsTheOneAskedForElseTheFirstThatCanRunHere) {
     EXPECT_EQ(help.out.find("--sdl") != std::string::npos, displayHost) << help.out;
 }
 
-TEST_F(LauncherRun, ASecondCopyIsToldThatTheFirstRuns) {
+TEST_F(LauncherRun, SeparateHeadlessRunsAreNotEachOthersPreviousInstanceAndBothRecordFully) {
     test::ChildProcess first(
-        Program({"--windir", File("windows"), "--realtime", "--seconds", "60", "/s"}, "",
-                File("first.txt")));
+        Program({"--headless", "--windir", File("windows"), "--realtime", "--seconds", "60", "/s"},
+                "", File("first.txt")));
     ASSERT_TRUE(first.WaitForOutput("previous")) << first.Output();
     EXPECT_THAT(first.Output(), HasSubstr("previous 0"));
 
-    const Result second = Run({"--seconds", "1", "/c"});
-    EXPECT_EQ(second.exitCode, 3);
-    EXPECT_THAT(second.out, HasSubstr("previous 1"));
-
-    // Asked to close (as a host window's close would), the first copy ends through the program.
+    // Each virtual screen is a machine of its own: the second copy runs its whole course, and
+    // its files are those of a run alone.
+    const Result second = FullRun("2");
+    EXPECT_EQ(second.exitCode, 124) << second.err;
+    EXPECT_THAT(second.out, HasSubstr("previous 0"));
+    EXPECT_TRUE(first.Running());
     first.Signal(SIGTERM);
     EXPECT_EQ(first.WaitForExit(), 7) << ReadFile(File("first.txt"));
-    EXPECT_THAT(Run({"--seconds", "0.1"}).out, HasSubstr("previous 0"));
+    const Result alone = FullRun("1");
+    EXPECT_EQ(alone.exitCode, 124) << alone.err;
+    EXPECT_EQ(ReadFile(File("r2.gif")), ReadFile(File("r1.gif"))) << "the recording was cut short";
+    EXPECT_EQ(ReadFile(File("a2.wav")), ReadFile(File("a1.wav"))) << "the sound was cut short";
 }
 
 // SIGHUP (the terminal went away) closes the program as SIGTERM and SIGINT do, through the

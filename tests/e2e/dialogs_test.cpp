@@ -439,15 +439,11 @@ TEST(Entry, ConfigurationEndsWith1ForOkAndCancelWhateverTheCommandLine) {
     }
 }
 
-TEST(Entry, ASecondSaverEndsAtOnceWhileTheConfigurationDialogRuns) {
+TEST(Entry, AHeadlessSaverRunsItsCourseBesideAConfigurationDialogOnAnotherScreen) {
     TempDir dir;
-    // The first copy shows its dialog in real time until it is told to close; the second
-    // starts once the first holds the lock.
     const auto first = e2e::StartVok(dir, {"--realtime", "--seconds", "60", "/c"}, "first.txt");
-    ASSERT_TRUE(vok::test::Eventually([&] { return e2e::HoldsInstanceLock(first->pid(), dir); }))
-        << dir.Read("first.txt");
     const auto second = e2e::RunVok(dir, {"--seconds", "60", "/s"});
-    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(second.exitCode, 124) << second.errors;
     EXPECT_TRUE(first->Running()) << "the dialog closed too";
     // Told to close, the configuration ends with 1, as it does on OK and Cancel.
     first->Signal(SIGTERM);

@@ -65,15 +65,12 @@ TEST(SaverRun, SwitchesPickTheModeWhateverTheLetterCase) {
     }
 }
 
-TEST(SaverRun, ASecondCopyEndsAtOnceWhileTheFirstRuns) {
+TEST(SaverRun, ASecondHeadlessCopyRunsItsCourseBesideTheFirst) {
     TempDir dir;
-    // The first copy runs in real time until it is told to close; the second starts once the
-    // first holds the lock.
+    // Each virtual screen is its own machine: a copy on another one is no previous instance.
     const auto first = e2e::StartVok(dir, {"--realtime", "--seconds", "60", "/s"}, "first.txt");
-    ASSERT_TRUE(vok::test::Eventually([&] { return e2e::HoldsInstanceLock(first->pid(), dir); }))
-        << dir.Read("first.txt");
     const auto second = RunVok(dir, {"--seconds", "60", "/s"});
-    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(second.exitCode, kTimedOut) << second.errors;
     EXPECT_TRUE(first->Running()) << "the first copy ended too";
     first->Signal(SIGTERM);
     EXPECT_EQ(first->WaitForExit(), 0) << dir.Read("first.txt");
