@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <thread>
 
 #include "platform/sound.h"
 
@@ -21,6 +22,7 @@ Audio::~Audio() {
 bool Audio::Present() {
     if (!allowed_) return false;
     if (present_ < 0) {
+        Join();
         // Counting devices opens none; the subsystem goes again at once, since its backends
         // keep threads of their own that wake while it is up.
         present_ = 0;
@@ -32,7 +34,12 @@ bool Audio::Present() {
     return present_ == 1;
 }
 
+void Audio::Join() {
+    if (closer_.joinable()) closer_.join();
+}
+
 void Audio::Close() {
+    Join();
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -41,6 +48,7 @@ void Audio::Close() {
 
 bool Audio::Open() {
     if (device_ != 0) return true;
+    Join();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -75,10 +83,19 @@ void Audio::Active(bool active) {
 
 void Audio::Settle() {
     if (device_ == 0 || !idle_.exchange(false)) return;
-    if (!mixer::Playing()) Close();
+    if (mixer::Playing()) return;
+    // Closing waits for the audio thread to finish a buffer: done beside the program's thread,
+    // which would otherwise miss a tick for it.
+    const SDL_AudioDeviceID device = device_;
+    device_ = 0;
+    closer_ = std::thread([device] {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    });
 }
 
 void Audio::Lock() {
+    Join();  // a device being closed may still render: the voice is not changed under it
     if (device_ != 0) SDL_LockAudioDevice(device_);
 }
 

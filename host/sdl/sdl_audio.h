@@ -6,6 +6,7 @@
 #include <SDL2/SDL_audio.h>
 
 #include <atomic>
+#include <thread>
 
 namespace vok::sdl {
 
@@ -31,6 +32,7 @@ class Audio {
 
   private:
     bool Open();
+    void Join();
     static void Fill(void* self, Uint8* stream, int length);
 
     bool allowed_ = true;
@@ -39,6 +41,7 @@ class Audio {
     std::atomic<bool> idle_{false};
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 0;
+    std::thread closer_;  // closing the last device; the next SDL audio call waits for it
 };
 
 }  // namespace vok::sdl
