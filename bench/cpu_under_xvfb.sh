@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# CPU seconds per wall second at 1920x1080 under Xvfb: vok's saver beside XScreenSaver's
-# desktop hacks (jigsaw, decayscreen, slidescreen), one after another in the same run, each
-# over the same desktop picture. The X server's own CPU is given beside each, since drawing
-# costs it too.
-# Usage: bench/cpu_under_xvfb.sh [path/to/vok] [seconds per saver, default 20]
+# vok's saver at 1920x1080 under Xvfb beside XScreenSaver's desktop hacks decayscreen and
+# slidescreen, one after another in the same run, each over the same desktop picture. For each:
+# CPU seconds per wall second of the saver and of the X server (drawing costs it too), from
+# /proc/PID/stat; frames a second (DAMAGE on the window it draws in); wake-ups a second (context
+# switches of all its threads, /proc/PID/task/*/status); peak RSS (VmHWM).
+# Usage: bench/cpu_under_xvfb.sh [path/to/vok] [seconds per saver, default 60]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 vok="${1:-$root/build/default/app/vok}"
-seconds="${2:-20}"
+seconds="${2:-60}"
 warmup=3
 libexec=/usr/libexec/xscreensaver
 hz=$(getconf CLK_TCK)
 
-for tool in Xvfb convert display; do
+for tool in Xvfb convert display xwininfo cc; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 [[ -x "$vok" ]] || { echo "no vok at $vok (build it first)" >&2; exit 2; }
@@ -33,6 +34,7 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 mkdir -p "$work/home" "$work/run" "$work/images" "$work/windir"
 chmod 700 "$work/run"
+cc -O2 -o "$work/frames" "$root/bench/damage_frames.c" -lX11 -l:libXdamage.so.1
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy
 # The hacks find their image helper on PATH, as XScreenSaver runs them; without its daemon
 # they cannot grab the desktop, so they load the same picture from a folder instead.
@@ -45,29 +47,46 @@ display -window root "$work/images/desktop.png" || true  # it sets the root and 
 
 cpu() { awk -v hz="$hz" '{ printf "%.3f", ($14 + $15) / hz }' "/proc/$1/stat"; }
 
-printf '%-12s %22s %22s\n' saver "CPU s per wall s" "Xvfb CPU s per wall s"
+# Context switches of every thread the process has now.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+hwm() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+
+printf '%-12s %10s %10s %8s %12s %14s\n' saver "CPU s/s" "Xvfb s/s" "fps" "wake-ups/s" "peak RSS MB"
 measure() {
-  local name="$1"; shift
+  local name="$1" window="$2"; shift 2
   "$@" >/dev/null 2>&1 &
   local pid=$!
   pids+=("$pid")
   sleep "$warmup"
   if ! kill -0 "$pid" 2>/dev/null; then echo "$name did not keep running" >&2; return; fi
-  local c0 x0 t0 c1 x1 t1
-  c0=$(cpu "$pid"); x0=$(cpu "$xvfb"); t0=$(date +%s.%N)
-  sleep "$seconds"
-  c1=$(cpu "$pid"); x1=$(cpu "$xvfb"); t1=$(date +%s.%N)
+  if [[ "$window" == own ]]; then
+    window=$(xwininfo -root -children | awk '/"Vok"/ { print $1; exit }')
+    [[ -n "$window" ]] || { echo "$name shows no window" >&2; return; }
+  fi
+  local c0 x0 s0 t0 c1 x1 s1 t1 fps peak
+  "$work/frames" "$window" "$seconds" >"$work/fps" &
+  local counter=$!
+  c0=$(cpu "$pid"); x0=$(cpu "$xvfb"); s0=$(switches "$pid"); t0=$(date +%s.%N)
+  wait "$counter"
+  c1=$(cpu "$pid"); x1=$(cpu "$xvfb"); s1=$(switches "$pid"); t1=$(date +%s.%N)
+  fps=$(cat "$work/fps"); peak=$(hwm "$pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v t0="$t0" -v t1="$t1" \
-      'BEGIN { t = t1 - t0; printf "%-12s %22.3f %22.3f\n", n, (c1 - c0) / t, (x1 - x0) / t }'
+  awk -v n="$name" -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v s0="$s0" -v s1="$s1" \
+      -v t0="$t0" -v t1="$t1" -v fps="$fps" -v peak="$peak" \
+      'BEGIN { t = t1 - t0
+               printf "%-12s %10.3f %10.3f %8.1f %12.1f %14.1f\n", n, (c1 - c0) / t, (x1 - x0) / t,
+                      fps, (s1 - s0) / t, peak }'
   display -window root "$work/images/desktop.png" || true  # the next one finds it as it was
 }
 
-measure vok "$vok" --windir "$work/windir" /s
-for hack in jigsaw decayscreen slidescreen; do
+measure vok own "$vok" --windir "$work/windir" /s
+for hack in decayscreen slidescreen; do
   if [[ -x "$libexec/$hack" ]]; then
-    measure "$hack" "$libexec/$hack" -root
+    measure "$hack" root "$libexec/$hack" -root
   else
-    echo "$hack is not installed (xscreensaver-data, -data-extra, -gl-extra)" >&2
+    echo "$hack is not installed (xscreensaver-data)" >&2
   fi
 done
