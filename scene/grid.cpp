@@ -26,7 +26,7 @@ namespace {
 constexpr std::int16_t PhaseLeft = 0;
 constexpr std::int16_t PhaseTop = 1;
 constexpr std::int16_t PhaseRight = 2;
-constexpr std::int16_t PhaseBottom = 3;
+[[maybe_unused]] constexpr std::int16_t PhaseBottom = 3;  // the phase after PhaseRight
 
 // The upright blade starts this far above the cell's top edge; the lying blade this far right
 // of the cell's right edge.
