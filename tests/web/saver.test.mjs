@@ -64,4 +64,18 @@ for (const [name, end] of [
   });
 }
 
+test('at pixel size 2 the screen has half the pixels each way, shown twice as big', async () => {
+  const { page } = env;
+  await page.selectOption('#pixel-size', '2');
+  await startSaver(page);
+  const shown = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];
+  });
+  assert.deepEqual(shown, [400, 300, 800, 600]);
+  await page.keyboard.press('Escape');
+  assert.equal(await exitCode(page), 0);
+  await page.selectOption('#pixel-size', '1');
+});
+
 test('the page threw nothing', () => assert.deepEqual(env.errors, []));
