@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "host/headless/builtin_desktop.h"
-#include "host/headless/picture_fit.h"
+#include "host/common/builtin_desktop.h"
+#include "host/common/picture_fit.h"
 #include "host/web/dom_input.h"
 #include "platform/os/file.h"
 
@@ -125,8 +125,8 @@ bool WebHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
 
 bool WebHost::DesktopPicture(host::Picture* out) {
     *out = config_.desktop.pixels.empty()
-               ? headless::BuiltinDesktop(config_.width, config_.height)
-               : headless::FitPicture(config_.desktop, config_.width, config_.height);
+               ? common::BuiltinDesktop(config_.width, config_.height)
+               : common::FitPicture(config_.desktop, config_.width, config_.height);
     return true;
 }
 
