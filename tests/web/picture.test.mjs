@@ -1,12 +1,14 @@
 // A picture the visitor gives (here through the file input) is the desktop the blade cuts,
 // decoded by the browser and fitted to the screen by the platform.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { after, before, beforeEach, test } from 'node:test';
 import { exitCode, openPage, pixel, until } from './harness.mjs';
 
 let env;
 before(async () => (env = await openPage()));
 after(async () => env && (await env.close()));
+// Each test on the page as it loads, whatever the one before left running.
+beforeEach(async () => env && (await env.page.goto(env.url)));
 
 // A PNG of the page's size: magenta on the left half, yellow on the right, made by the browser.
 const halves = (page) => page.evaluate(async () => {

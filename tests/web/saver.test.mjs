@@ -1,12 +1,14 @@
 // The saver on the page: it cuts the desktop, and ends as the saver does on the desktop: on a
 // movement of more than a few pixels, a key or a click, with exit code 0 shown on the page.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { after, before, beforeEach, test } from 'node:test';
 import { changes, exitCode, openPage, running, screenshot, snapshot, until } from './harness.mjs';
 
 let env;
 before(async () => (env = await openPage()));
 after(async () => env && (await env.close()));
+// Each test on the page as it loads, whatever the one before left running.
+beforeEach(async () => env && (await env.page.goto(env.url)));
 
 // Starts the saver from the page's button and waits for its first frame; the button's centre,
 // where the pointer is.
@@ -37,6 +39,8 @@ test('the blade cuts the desktop; 2 pixels of movement keep it running, 6 end it
     await framesPass(page, 1);
   }
   assert.equal(seen.width, 800);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor),
+               'none', 'the saver hides the cursor');
   assert.ok(seen.same > seen.total * 0.8, `the desktop is gone: ${JSON.stringify(seen)}`);
   await screenshot(page, 'web-saver.png');
 

@@ -2,12 +2,14 @@
 // control.ini (byte for byte what they write to the file on the other hosts), kept over a
 // reload and cleared by "Reset settings"; and the password they set, asked by the saver.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { after, before, beforeEach, test } from 'node:test';
 import { exitCode, openPage, screenshot, settingsFile, until, visibleWindows } from './harness.mjs';
 
 let env;
 before(async () => (env = await openPage()));
 after(async () => env && (await env.close()));
+// Each test on the page as it loads, whatever the one before left running.
+beforeEach(async () => env && (await env.page.goto(env.url)));
 
 const setFile = (page, text) => page.evaluate((t) => {
   if (t === null) localStorage.removeItem('vok/control.ini');

@@ -2,12 +2,14 @@
 // What it pulled is tapped (window.vokAudioTap): the blade's clips start 400 ms apart, as on the
 // other hosts, and at "No Sound" none plays.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { after, before, beforeEach, test } from 'node:test';
 import { exitCode, openPage, until } from './harness.mjs';
 
 let env;
 before(async () => (env = await openPage()));
 after(async () => env && (await env.close()));
+// Each test on the page as it loads, whatever the one before left running.
+beforeEach(async () => env && (await env.page.goto(env.url)));
 
 // Runs the saver with the sound level until `seconds` of sound were pulled; the start times
 // (ms) of the sounds in it: a sample louder than 300 after 100 ms of quiet.
