@@ -114,7 +114,10 @@
     mod._vok_audio(run.sound, out.length, rate);
     const samples = new Int16Array(mod.HEAPU8.buffer, run.sound, out.length);
     for (let i = 0; i < out.length; ++i) out[i] = samples[i] / 32768;
-    if (window.vokAudioTap) window.vokAudioTap.push(Int16Array.from(samples));
+    // A test hook: what was pulled, with the page's clock at the pull.
+    if (window.vokAudioTap) {
+      window.vokAudioTap.push({ time: performance.now(), samples: Int16Array.from(samples) });
+    }
   }
 
   // ---- what the web host calls
@@ -185,7 +188,7 @@
 
   async function start(commandLine) {
     if (run) return;
-    const r = (run = { commandLine, mod: null, wake: null, timer: 0 });
+    const r = (run = { commandLine, mod: null, ready: false, pending: [], wake: null, timer: 0 });
     setButtons(false);
     status.textContent = '';
     try {
@@ -226,6 +229,12 @@
       stats.runs += 1;
       mod._vok_run(text(mod, r.scratch + 128, commandLine), size.width, size.height, picture,
                    own ? desktop.width : 0, own ? desktop.height : 0, pointer ? 1 : 0, at[0], at[1]);
+      // The program waits now (or has ended): what came meanwhile goes to its host.
+      if (run === r) {
+        r.ready = true;
+        for (const send of r.pending.splice(0)) send();
+        wake(r);
+      }
     } catch (e) {
       finish(r, -1, String(e));
     }
@@ -256,15 +265,29 @@
 
   // ---- input while a run is on
 
+  // Input that comes while the run starts waits for its host, as the platform's queue would keep
+  // it: a key pressed at once still reaches the saver.
+  function deliver(r, e, send) {
+    if (r.ready) {
+      send();
+      wake(r);
+    } else {
+      e.preventDefault();
+      r.pending.push(send);
+    }
+  }
+
   function mouse(kind) {
     return (e) => {
       pointer = { clientX: e.clientX, clientY: e.clientY };
       const r = run;
-      if (!r || !r.mod) return;
+      if (!r) return;
       if (kind !== 0) e.preventDefault();
-      const [x, y] = toScreen(r, e);
-      r.mod._vok_mouse(kind, x, y, e.button);
-      wake(r);
+      const at = { clientX: e.clientX, clientY: e.clientY };
+      deliver(r, e, () => {
+        const [x, y] = toScreen(r, at);
+        r.mod._vok_mouse(kind, x, y, e.button);
+      });
     };
   }
   window.addEventListener('mousemove', mouse(0), true);
@@ -275,22 +298,24 @@
   function key(down) {
     return (e) => {
       const r = run;
-      if (!r || !r.mod) return;
-      const mod = r.mod;
-      const handled = mod._vok_key(text(mod, r.scratch, e.code), text(mod, r.scratch + 64, e.key),
-                                   down ? 1 : 0, e.altKey ? 1 : 0, e.shiftKey ? 1 : 0,
-                                   e.ctrlKey ? 1 : 0);
-      if (handled) {
-        e.preventDefault();
-        e.stopPropagation();
-      }
-      wake(r);
+      if (!r) return;
+      const { code, key: name, altKey, shiftKey, ctrlKey } = e;
+      deliver(r, e, () => {
+        const mod = r.mod;
+        const handled = mod._vok_key(text(mod, r.scratch, code), text(mod, r.scratch + 64, name),
+                                     down ? 1 : 0, altKey ? 1 : 0, shiftKey ? 1 : 0,
+                                     ctrlKey ? 1 : 0);
+        if (handled) {
+          e.preventDefault();
+          e.stopPropagation();
+        }
+      });
     };
   }
   window.addEventListener('keydown', key(true), true);
   window.addEventListener('keyup', key(false), true);
   window.addEventListener('pagehide', () => {
-    if (run && run.mod) {
+    if (run && run.ready) {
       run.mod._vok_close();
       wake(run);
     }

@@ -78,6 +78,12 @@ export async function exitCode(page, timeout = 15000) {
   return Number(/exit code (-?\d+)/.exec(text)[1]);
 }
 
+// Frames the program shows after what it was given: input is taken before the timers' frames.
+export async function framesPass(page, count) {
+  const puts = await page.evaluate(() => window.vokStats.puts);
+  await until(page, `${count} more frames`, ([n, c]) => window.vokStats.puts >= n + c, [puts, count]);
+}
+
 export async function running(page) {
   return page.evaluate(() => document.getElementById('start').disabled);
 }

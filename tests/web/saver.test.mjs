@@ -2,7 +2,9 @@
 // movement of more than a few pixels, a key or a click, with exit code 0 shown on the page.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, test } from 'node:test';
-import { changes, exitCode, openPage, running, screenshot, snapshot, until } from './harness.mjs';
+import {
+  changes, exitCode, framesPass, openPage, running, screenshot, snapshot, until,
+} from './harness.mjs';
 
 let env;
 before(async () => (env = await openPage()));
@@ -18,12 +20,6 @@ async function startSaver(page) {
   await page.click('#start');
   await until(page, 'the first frame', (n) => window.vokStats.puts > n, puts);
   return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
-}
-
-// Frames the program shows after what it was given: input is taken before the timers' frames.
-async function framesPass(page, count) {
-  const puts = await page.evaluate(() => window.vokStats.puts);
-  await until(page, `${count} more frames`, ([n, c]) => window.vokStats.puts >= n + c, [puts, count]);
 }
 
 test('the blade cuts the desktop; 2 pixels of movement keep it running, 6 end it with 0', async () => {
@@ -67,6 +63,13 @@ for (const [name, end] of [
     assert.equal(await exitCode(page), 0);
   });
 }
+
+test('a key pressed while the program loads still ends it', async () => {
+  const { page } = env;
+  await page.click('#start');
+  await page.keyboard.press('a');
+  assert.equal(await exitCode(page), 0);
+});
 
 test('at pixel size 2 the screen has half the pixels each way, shown twice as big', async () => {
   const { page } = env;

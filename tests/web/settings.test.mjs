@@ -3,7 +3,9 @@
 // reload and cleared by "Reset settings"; and the password they set, asked by the saver.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, test } from 'node:test';
-import { exitCode, openPage, screenshot, settingsFile, until, visibleWindows } from './harness.mjs';
+import {
+  exitCode, framesPass, openPage, screenshot, settingsFile, until, visibleWindows,
+} from './harness.mjs';
 
 let env;
 before(async () => (env = await openPage()));
@@ -92,8 +94,10 @@ test('a password set in the dialog is asked for by the saver; a wrong one brings
   assert.match(stored, /PWProtected=1/);
   assert.match(stored, /\[ScreenSaver\]\r\nPassword=[^\r]+\r\n/);
 
+  // The saver cuts for a moment before a key asks for the password.
   await page.click('#start');
   await windowsShown(page, 1);
+  await framesPass(page, 5);
   await page.keyboard.press('a');
   await windowsShown(page, 2);
   await keys(page, [{ type: 'wrong' }, 'Enter']);
@@ -104,6 +108,7 @@ test('a password set in the dialog is asked for by the saver; a wrong one brings
   // Its OK takes the notice and the prompt away; the saver runs on.
   await keys(page, ['Enter']);
   await windowsShown(page, 1);
+  await framesPass(page, 5);
   await page.keyboard.press('b');
   await windowsShown(page, 2);
   await keys(page, [{ type: 'bLADE7' }, 'Enter']);

@@ -12,7 +12,8 @@ after(async () => env && (await env.close()));
 beforeEach(async () => env && (await env.page.goto(env.url)));
 
 // Runs the saver with the sound level until `seconds` of sound were pulled; the start times
-// (ms) of the sounds in it: a sample louder than 300 after 100 ms of quiet.
+// (ms) of the sounds in it: a sample louder than 300 after 100 ms of quiet, on the page's clock
+// (when its block was pulled), which a busy page's late pulls cannot squeeze.
 async function clipStarts(page, level, seconds) {
   await page.evaluate((l) => {
     localStorage.setItem('vok/control.ini', `[ScreenSaver.Vok]\r\nSound=${l}\r\n`);
@@ -20,7 +21,7 @@ async function clipStarts(page, level, seconds) {
   }, level);
   await page.click('#start');
   await until(page, `${seconds} s of sound pulled`, (s) => {
-    const frames = window.vokAudioTap.reduce((n, chunk) => n + chunk.length, 0);
+    const frames = window.vokAudioTap.reduce((n, chunk) => n + chunk.samples.length, 0);
     return window.vokAudioRate && frames >= s * window.vokAudioRate;
   }, seconds, (seconds + 15) * 1000);
   await page.keyboard.press('Escape');
@@ -29,17 +30,15 @@ async function clipStarts(page, level, seconds) {
     const rate = window.vokAudioRate;
     const starts = [];
     let quiet = rate;  // the run starts after silence
-    let at = 0;
     for (const chunk of window.vokAudioTap) {
-      for (const sample of chunk) {
+      chunk.samples.forEach((sample, i) => {
         if (Math.abs(sample) > 300) {
-          if (quiet >= rate / 10) starts.push(Math.round((at * 1000) / rate));
+          if (quiet >= rate / 10) starts.push(Math.round(chunk.time + (i * 1000) / rate));
           quiet = 0;
         } else {
           ++quiet;
         }
-        ++at;
-      }
+      });
     }
     window.vokAudioTap = undefined;
     return starts;
@@ -49,14 +48,19 @@ async function clipStarts(page, level, seconds) {
 test('the clips start 400 ms apart while the blade cuts', async () => {
   const starts = await clipStarts(env.page, 1, 5);
   assert.ok(starts.length >= 6, `clips at ${starts}`);
-  let regular = 0;
+  // On the page's real clock a tick of the scene comes late when the page is busy, and the
+  // page's audio pulls blocks of 1024 frames (about 23 ms), late too at times: single gaps stray
+  // by some 50 ms, and a busy 2-core machine stretches their mean by some 5 %. A clip played
+  // twice would leave a gap near 0, one dropped one near 800 ms among the regular ones.
+  const regular = [];
   for (let i = 1; i < starts.length; ++i) {
     const gap = starts[i] - starts[i - 1];
-    // The page's audio pulls in blocks of 1024 frames (about 21 ms), on the page's clock.
-    assert.ok(gap >= 360 && gap <= 840, `gap ${gap} ms in ${starts}`);
-    if (gap >= 360 && gap <= 440) ++regular;
+    assert.ok(gap >= 250 && gap <= 860, `gap ${gap} ms in ${starts}`);
+    if (gap <= 500) regular.push(gap);
   }
-  assert.ok(regular * 4 >= (starts.length - 1) * 3, `irregular: ${starts}`);
+  assert.ok(regular.length * 4 >= (starts.length - 1) * 3, `irregular: ${starts}`);
+  const mean = regular.reduce((a, b) => a + b, 0) / regular.length;
+  assert.ok(mean >= 380 && mean <= 440, `clips ${mean} ms apart on average: ${starts}`);
 });
 
 test('at No Sound nothing plays', async () => {
