@@ -66,8 +66,13 @@ for (const [name, end] of [
 
 test('a key pressed while the program loads still ends it', async () => {
   const { page } = env;
-  await page.click('#start');
-  await page.keyboard.press('a');
+  // In the same task as the press on Start, so surely before the program's module is there.
+  await page.evaluate(() => {
+    document.getElementById('start').click();
+    for (const type of ['keydown', 'keyup']) {
+      window.dispatchEvent(new KeyboardEvent(type, { code: 'KeyA', key: 'a' }));
+    }
+  });
   assert.equal(await exitCode(page), 0);
 });
 
