@@ -12,7 +12,6 @@
 #include "platform/module.h"
 #include "platform/os/file.h"
 #include "platform/os/folder.h"
-#include "platform/os/instance_lock.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/sound.h"
@@ -69,8 +68,6 @@ EMSCRIPTEN_KEEPALIVE int vok_run(const char* commandLine, int width, int height,
     vok::web::SetCurrentWebHost(&host);
     vok::profile::SetSettingsFolder(kSettingsFolder);
 
-    std::string warning;
-    const vok::os::InstanceLock lock = vok::os::InstanceLock::Acquire(&warning);
     const auto image = vok::resources::Image();
     const HINSTANCE instance = vok::kernel::RegisterModule(image.data(), image.size());
     int result = 2;
@@ -78,8 +75,8 @@ EMSCRIPTEN_KEEPALIVE int vok_run(const char* commandLine, int width, int height,
         std::vector<char> line(commandLine,
                                commandLine + std::char_traits<char>::length(commandLine));
         line.push_back('\0');
-        result = WinMain(instance, lock.OtherCopyRuns() ? HINSTANCE{0xFFFF} : HINSTANCE{},
-                         line.data(), SW_SHOWNORMAL);
+        // A page runs one copy at a time: there is never a previous instance.
+        result = WinMain(instance, HINSTANCE{}, line.data(), SW_SHOWNORMAL);
         vok::platform::PresentNow();
         vok::platform::Stop();
     }
