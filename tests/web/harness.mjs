@@ -27,6 +27,8 @@ export function chromiumPath() {
 export async function openPage({ width = 800, height = 600 } = {}) {
   const { server, url } = await serve(dist);
   const profile = mkdtempSync(join(tmpdir(), 'vok-chromium-'));
+  // Also when the test's process ends without closing (a failed hook, a deadline).
+  process.once('exit', () => rmSync(profile, { recursive: true, force: true }));
   let context;
   try {
     context = await chromium.launchPersistentContext(profile, {
