@@ -347,7 +347,7 @@ TEST_F(Sound, TheHostIsToldWhenSomethingPlaysAndWhenNothingDoes) {
     EXPECT_EQ(host.told, (std::vector<Told>{{true, false}, {false, false}}));
 
     host.told.clear();
-    EXPECT_FALSE(Play(Bytes{1, 2, 3}));  // nothing starts: the host is told nothing
+    EXPECT_FALSE(Play(Bytes(16, 0)));  // nothing starts: the host is told nothing
     EXPECT_TRUE(host.told.empty());
 }
 
