@@ -1,11 +1,13 @@
 // Whether another copy of the program runs for this user, in either mode, as the platform tells
-// the program through its previous instance. Every copy holds a shared lock on "vok.lock" in
+// the program through its previous instance. On Windows a named mutex of the session tells it.
+// On POSIX systems every copy holds a shared lock on "vok.lock" in
 // the user's runtime folder for its whole run; a newcomer that cannot take it exclusively knows
 // another copy holds it. The test and the change to shared happen under a second, briefly held
 // lock, so that copies starting at the same moment cannot both see themselves alone, and a copy
 // is seen for as long as it runs, whatever became of the copies before it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/os/file_lock.h"
@@ -27,7 +29,8 @@ class InstanceLock {
   private:
     InstanceLock() = default;
 
-    FileLock lock_;
+    FileLock lock_;                  // on POSIX systems: the shared lock on vok.lock
+    std::shared_ptr<void> session_;  // on Windows: the session's named mutex, held for the run
     bool otherCopy_ = false;
 };
 
