@@ -30,6 +30,11 @@ constexpr std::uint32_t kPreviewEveryMs = 40;
 // How often the preview looks for its parent, which another process owns.
 constexpr std::uint32_t kParentCheckMs = 250;
 
+bool UnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 bool Empty(const host::Rect& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
@@ -95,6 +100,7 @@ class Win32Host final : public host::Host {
     void Restack(std::uint16_t active);
     void Draw(HDC dc, const Shown& shown, const host::Rect* rects, int count);
     void DrawPreview(HDC dc);
+    void FollowParent();
     Shown* ShownFor(HWND window);
     host::Point ToPlatform(const Shown& shown, LPARAM lParam) const;
     void Push(const host::Event& e) { pending_.push_back(e); }
@@ -123,6 +129,8 @@ class Win32Host final : public host::Host {
     WaveOut audio_;
     // Preview
     HWND preview_ = nullptr;
+    bool previewOver_ = false;  // a window over the parent's client area, not a child in it
+    RECT previewRect_{};        // where it is then, on the screen
     bool previewDirty_ = false;
     std::uint32_t previewAt_ = 0;
     std::uint32_t parentCheckedAt_ = 0;
@@ -182,9 +190,19 @@ bool Win32Host::Start(std::string* error) {
             }
             width_ = GetSystemMetrics(SM_CXSCREEN);
             height_ = GetSystemMetrics(SM_CYSCREEN);
-            preview_ =
-                CreateWindowExW(0, kClassName, kTitle, WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
-                                client.right, client.bottom, parent, nullptr, instance_, this);
+            if (UnderWine()) {
+                // Wine shows nothing that a process draws into a child of another process's
+                // window: there the preview is a window owned by the parent, kept over it.
+                previewOver_ = true;
+                preview_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, kTitle,
+                                           WS_POPUP | WS_DISABLED, 0, 0, 1, 1, parent, nullptr,
+                                           instance_, this);
+                if (preview_ != nullptr) FollowParent();
+            } else {
+                preview_ = CreateWindowExW(0, kClassName, kTitle,
+                                           WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, client.right,
+                                           client.bottom, parent, nullptr, instance_, this);
+            }
             if (preview_ == nullptr) {
                 *error = "cannot open the preview's window: " + os::win32::LastErrorText();
                 return false;
@@ -371,6 +389,21 @@ void Win32Host::Draw(HDC dc, const Shown& shown, const host::Rect* rects, int co
                           &info, DIB_RGB_COLORS, SRCCOPY);
         }
     }
+}
+
+// Keeps the preview's window over the parent's client area, shown while the parent is.
+void Win32Host::FollowParent() {
+    HWND parent = reinterpret_cast<HWND>(config_.window);
+    RECT client{};
+    POINT corner{0, 0};
+    if (!GetClientRect(parent, &client) || !ClientToScreen(parent, &corner)) return;
+    const RECT at{corner.x, corner.y, corner.x + client.right, corner.y + client.bottom};
+    const bool visible = IsWindowVisible(parent) != 0;
+    if (EqualRect(&at, &previewRect_) && (IsWindowVisible(preview_) != 0) == visible) return;
+    previewRect_ = at;
+    SetWindowPos(preview_, HWND_TOP, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                 SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    previewDirty_ = true;
 }
 
 // The whole screen scaled down into the preview's window, its proportions kept.
@@ -593,6 +626,8 @@ void Win32Host::Housekeeping() {
             host::Event e;
             e.type = host::Event::Type::Quit;
             Push(e);
+        } else if (previewOver_ && preview_ != nullptr) {
+            FollowParent();
         }
     }
     if (previewDirty_ && preview_ != nullptr && now - previewAt_ >= kPreviewEveryMs) {
