@@ -56,7 +56,7 @@ void PutTag(Bytes& b, const char* tag) {
 }
 
 // A chunk whose header claims `length` (by default its body's size), padded to even size.
-Bytes Chunk(const char* tag, const Bytes& body, long length = -1) {
+Bytes Chunk(const char* tag, const Bytes& body, std::int64_t length = -1) {
     Bytes b;
     PutTag(b, tag);
     Put32(b, length < 0 ? body.size() : static_cast<std::uint32_t>(length));
@@ -85,7 +85,8 @@ Bytes Fmt(const Format& f) {
 }
 
 // RIFF/WAVE around the chunks; riffLength -1 gives the true length.
-Bytes Riff(const std::vector<Bytes>& chunks, long riffLength = -1, const char* form = "WAVE") {
+Bytes Riff(const std::vector<Bytes>& chunks, std::int64_t riffLength = -1,
+           const char* form = "WAVE") {
     Bytes body;
     PutTag(body, form);
     for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
