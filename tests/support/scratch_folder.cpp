@@ -5,13 +5,34 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace vok::test {
+namespace {
+
+// The folder made from pattern's last six X's replaced, as mkdtemp does; Windows has none.
+bool MakeUniqueFolder(std::string* pattern) {
+#ifdef _WIN32
+    static std::mt19937 random{std::random_device{}()};
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = pattern->size() - 6; i < pattern->size(); ++i)
+            (*pattern)[i] = letters[random() % letters.size()];
+        std::error_code error;
+        if (std::filesystem::create_directory(*pattern, error)) return true;
+    }
+    return false;
+#else
+    return mkdtemp(pattern->data()) != nullptr;
+#endif
+}
+
+}  // namespace
 
 ScratchFolder::ScratchFolder(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
+    if (!MakeUniqueFolder(&pattern)) throw std::runtime_error("cannot make the folder " + pattern);
     path_ = pattern;
 }
 
