@@ -1,11 +1,11 @@
-# vok_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# vok_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PROPERTIES name value...])
 # Each test links the shared test support (tests/support).
 # Every test case runs in its own process under CTest, so the platform and the
-# program start from program-start state in each one.
+# program start from program-start state in each one; PROPERTIES go to each case.
 include(GoogleTest)
 include(VokFindPackage)
 function(vok_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT TARGET GTest::gtest)  # a cross build makes its own from the sources (tests/win32)
     vok_find_package(GTest DEBIAN libgtest-dev libgmock-dev)
   endif()
@@ -22,5 +22,5 @@ function(vok_add_test name)
     set(vok_discovery POST_BUILD)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${vok_discovery}
-                       PROPERTIES TIMEOUT 600)
+                       PROPERTIES TIMEOUT 600 ${ARG_PROPERTIES})
 endfunction()
