@@ -104,6 +104,15 @@ class WineScreen : public ::testing::Test {
         words.insert(words.end(), args.begin(), args.end());
         return server_->Run(words);
     }
+    // The name of the X window with the keyboard focus.
+    std::string FocusedWindowName() const {
+        vok::test::ChildSpec spec;
+        spec.args = {"xdotool", "getwindowfocus", "getwindowname"};
+        spec.env = vok::test::EnvironmentWith({"DISPLAY=" + server_->name()});
+        ChildProcess xdotool(spec);
+        if (xdotool.WaitForExit(30s) != 0) return {};
+        return xdotool.Output().substr(0, xdotool.Output().find('\n'));
+    }
     bool WindowNamed(const std::string& title) const {
         return Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}) == 0;
     }
@@ -172,6 +181,7 @@ TEST_F(WineScreen, TheDialogWritesControlIniInTheUsersApplicationData) {
     std::filesystem::remove_all(folder);  // the first run makes it
     ChildProcess& vok = Vok({"/c"});
     ASSERT_TRUE(Eventually([&] { return WindowNamed("Vok"); }, kStart)) << Errors();
+    ASSERT_TRUE(Eventually([&] { return FocusedWindowName() == "Vok"; })) << FocusedWindowName();
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     for (const char* key : {"Tab", "space", "Return"}) ASSERT_EQ(Xdotool({"key", key}), 0);
     EXPECT_EQ(vok.WaitForExit(20s), 1) << Errors();  // the dialog ran
@@ -219,6 +229,8 @@ TEST_F(WineScreen, TheDialogIsOwnedByTheWindowItIsGiven) {
     ChildProcess& vok =
         Vok({"/c:" + window}, {"VOK_WINDIR=" + WineSession::WindowsPath(scratch_.File("windir"))});
     EXPECT_TRUE(owner->WaitForOutput("owned Vok", kStart)) << owner->Output() << Errors();
+    // In front of its owner, with the keyboard, so that Escape reaches it.
+    ASSERT_TRUE(Eventually([&] { return FocusedWindowName() == "Vok"; })) << FocusedWindowName();
     ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
     EXPECT_EQ(vok.WaitForExit(20s), 1) << Errors();
 }
