@@ -16,8 +16,6 @@ namespace {
 constexpr int kRate = 22050;
 constexpr int kFrames = 1024;  // about 46 ms a buffer
 constexpr int kBuffers = 4;
-// How often the idle thread looks at the mixer without being woken.
-constexpr DWORD kIdleCheckMs = 250;
 
 struct Device {
     HWAVEOUT out = nullptr;
@@ -94,8 +92,7 @@ void WaveOut::Stop() {
     wake_ = nullptr;
 }
 
-void WaveOut::Unlock() {
-    mutex_.unlock();
+void WaveOut::Wake() {
     if (wake_ != nullptr) SetEvent(wake_);
 }
 
@@ -122,7 +119,8 @@ void WaveOut::Run() {
             if (!playing && device.AllDone()) device.Close();
         }
         HANDLE waits[2] = {static_cast<HANDLE>(wake_), device.done};
-        WaitForMultipleObjects(device.done != nullptr ? 2 : 1, waits, FALSE, kIdleCheckMs);
+        // Idle, it sleeps until the platform says a clip started.
+        WaitForMultipleObjects(device.done != nullptr ? 2 : 1, waits, FALSE, INFINITE);
     }
     device.Close();
 }

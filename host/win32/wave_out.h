@@ -19,10 +19,11 @@ class WaveOut {
     bool Start();
     void Stop();
     bool Ready() const { return thread_.joinable(); }
-    // The mixer's state is shared with the thread; an unlock wakes it, since a clip may have
-    // started.
+    // The mixer's state is shared with the thread.
     void Lock() { mutex_.lock(); }
-    void Unlock();
+    void Unlock() { mutex_.unlock(); }
+    // A clip started, or the last one ended: the thread opens or closes the device.
+    void Wake();
 
   private:
     void Run();
@@ -30,7 +31,7 @@ class WaveOut {
     std::mutex mutex_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
-    void* wake_ = nullptr;  // an event: the mixer changed, or the host stops
+    void* wake_ = nullptr;  // an event: a clip started or ended, or the host stops
 };
 
 }  // namespace vok::win32

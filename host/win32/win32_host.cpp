@@ -7,9 +7,9 @@
 #include <deque>
 #include <vector>
 
+#include "host/common/builtin_desktop.h"
+#include "host/common/window_plan.h"
 #include "host/common/windows1252.h"
-#include "host/headless/builtin_desktop.h"
-#include "host/sdl/window_plan.h"
 #include "host/win32/screen_capture.h"
 #include "host/win32/wave_out.h"
 #include "platform/os/win32/wide.h"
@@ -19,9 +19,9 @@ namespace {
 
 using host::kNoDeadline;
 using Mode = Win32Config::Mode;
-using sdl::Placement;
-using sdl::PlatformWindow;
-using sdl::WindowPlan;
+using common::Placement;
+using common::PlatformWindow;
+using common::WindowPlan;
 
 constexpr wchar_t kClassName[] = L"VokHostWindow";
 constexpr wchar_t kTitle[] = L"Vok";
@@ -79,6 +79,7 @@ class Win32Host final : public host::Host {
     int AudioDevices() override { return audio_.Ready() ? 1 : 0; }
     void LockAudio() override { audio_.Lock(); }
     void UnlockAudio() override { audio_.Unlock(); }
+    void AudioActive(bool) override { audio_.Wake(); }
     void WindowsChanged(const std::vector<host::TopLevelWindow>& windows) override {
         windows_ = windows;
         windowsChanged_ = true;
@@ -228,12 +229,12 @@ bool Win32Host::DesktopPicture(host::Picture* out) {
             std::string why;
             if (CaptureScreen(originX_, originY_, width_, height_, out, &why)) return true;
             Say("cannot take the desktop's picture (" + why + "); showing a built-in one");
-            *out = headless::BuiltinDesktop(width_, height_);
+            *out = common::BuiltinDesktop(width_, height_);
             return true;
         }
         case Mode::Preview:
             // The Settings page covers the real desktop: the preview cuts a desktop of its own.
-            *out = headless::BuiltinDesktop(width_, height_);
+            *out = common::BuiltinDesktop(width_, height_);
             return true;
         case Mode::Dialogs:
             break;
@@ -304,6 +305,7 @@ void Win32Host::ShowPlacement(const Placement& place, std::vector<Shown>* next) 
     std::wstring title = kTitle;
     DWORD exStyle = 0;
     HWND owner = reinterpret_cast<HWND>(config_.window);
+    if (owner != nullptr && !IsWindow(owner)) owner = nullptr;  // gone, or never was: unowned
     if (place.id == 0) {
         // The saver's cover: above every window, on no task bar.
         exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
