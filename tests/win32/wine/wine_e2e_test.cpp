@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "shell/password_encoding.h"
-#include "tests/sdl/x_server.h"
+#include "tests/host/sdl/x_server.h"
 #include "tests/support/eventually.h"
 #include "tests/win32/known_picture.h"
 #include "tests/win32/wine/wine_session.h"
@@ -233,6 +233,28 @@ TEST_F(WineScreen, TheDialogIsOwnedByTheWindowItIsGiven) {
     ASSERT_TRUE(Eventually([&] { return FocusedWindowName() == "Vok"; })) << FocusedWindowName();
     ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
     EXPECT_EQ(vok.WaitForExit(20s), 1) << Errors();
+}
+
+TEST_F(WineScreen, ChangePasswordSetsTheStoredPasswordInItsDialogOwnedByTheGivenWindow) {
+    ChildProcess* owner = nullptr;
+    const std::string window = OwnWindow(&owner);
+    ASSERT_FALSE(window.empty()) << Errors();
+    ChildProcess& vok =
+        Vok({"--windir", WineSession::WindowsPath(scratch_.File("windir")), "/a", window});
+    EXPECT_TRUE(owner->WaitForOutput("owned Change Password", kStart))
+        << owner->Output() << Errors();
+    ASSERT_TRUE(Eventually([&] { return FocusedWindowName() == "Change Password"; }))
+        << FocusedWindowName();
+    // No password yet: the new one and its retyping, then OK.
+    ASSERT_EQ(Xdotool({"type", "--delay", "30", "abc"}), 0);
+    ASSERT_EQ(Xdotool({"key", "Tab"}), 0);
+    ASSERT_EQ(Xdotool({"type", "--delay", "30", "abc"}), 0);
+    ASSERT_EQ(Xdotool({"key", "Return"}), 0);
+    EXPECT_EQ(vok.WaitForExit(20s), 1) << Errors();
+    char encoded[21] = "abc";
+    EncodePassword(encoded);
+    EXPECT_EQ(scratch_.Read("windir/control.ini"),
+              std::string("[ScreenSaver]\r\nPassword=") + encoded + "\r\n");
 }
 
 }  // namespace
