@@ -17,8 +17,8 @@ namespace vok::os {
 class InstanceLock {
   public:
     // Takes this copy's lock, the file `name` in the runtime folder (one per screen the copies
-    // can share). When no safe runtime folder can be had, warning says why and no other copy is
-    // ever seen.
+    // can share; on Windows the mutex of that name in the session). When no safe runtime folder
+    // can be had, warning says why and no other copy is ever seen.
     static InstanceLock Acquire(std::string* warning, const std::string& name = "vok.lock");
 
     InstanceLock(InstanceLock&& other) noexcept = default;

@@ -160,6 +160,11 @@ TEST(PreviousInstance, ACopyIsSeenWhileOneRunsAndNotAfterAllHaveEnded) {
     }
     const vok::os::InstanceLock again = vok::os::InstanceLock::Acquire(&warning);
     EXPECT_FALSE(again.OtherCopyRuns());
+    // Copies on other screens hold locks of other names, and a backslash in one is no namespace.
+    const vok::os::InstanceLock other = vok::os::InstanceLock::Acquire(&warning, "vok-\\a.lock");
+    EXPECT_TRUE(warning.empty()) << warning;
+    EXPECT_FALSE(other.OtherCopyRuns());
+    EXPECT_TRUE(vok::os::InstanceLock::Acquire(&warning, "vok-\\a.lock").OtherCopyRuns());
 }
 
 TEST(UserFolders, SettingsGoInTheApplicationDataFolderUnderTheProgramsName) {

@@ -9,10 +9,15 @@
 
 namespace vok::os {
 
-InstanceLock InstanceLock::Acquire(std::string* warning) {
+InstanceLock InstanceLock::Acquire(std::string* warning, const std::string& name) {
     InstanceLock lock;
-    // Local\: one per logon session, as the previous-instance rule holds per session.
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Vok.PreviousInstance");
+    // Local\: one per logon session, as the previous-instance rule holds per session; the rest
+    // of a mutex's name may hold no backslash.
+    std::string own = "Local\\Vok." + name;
+    for (std::size_t i = 6; i < own.size(); ++i) {
+        if (own[i] == '\\') own[i] = '/';
+    }
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, win32::Wide(own).c_str());
     if (mutex == nullptr) {
         *warning = "cannot tell whether another copy runs (" + win32::LastErrorText() + ")";
         return lock;
