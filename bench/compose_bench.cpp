@@ -1,4 +1,4 @@
-// The cost of a composed frame with the blade, 20 falling pieces and dust in flight, at
+// The cost of a composed frame with the blade, 20 dropped squares and dust in flight, at
 // 640 x 480, 1920 x 1080 and 3840 x 2160, each beside
 //  - its floor: a memcpy of exactly the bytes the frame's passes must write (the frame region
 //    from the background into the compose surface, the sprites' drawn areas within the region,
