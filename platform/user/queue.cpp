@@ -88,8 +88,9 @@ void PresentDamage() {
     host::Host* h = Host();
     const gdi::Surface& screen = gdi::Screen();
     if (!h || damage.empty() || screen.height == 0) return;
-    std::vector<host::Rect> rects;
-    rects.reserve(damage.size());
+    // The host's own rectangle type, in storage kept from frame to frame.
+    std::vector<host::Rect>& rects = S().presented;
+    rects.clear();
     for (const RECT& r : damage) rects.push_back(host::Rect{r.left, r.top, r.right, r.bottom});
     h->Present(screen.Row32(0), screen.stride / 4, rects.data(), static_cast<int>(rects.size()));
 }
