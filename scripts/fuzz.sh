@@ -30,19 +30,10 @@ usage() {
     exit 2
 }
 
+source "$root/scripts/packages.sh"
 install_packages() {
-    local packages=(cmake ninja-build pkg-config clang libclang-rt-14-dev
-                    libpng-dev libgif-dev libfreetype-dev libsdl2-dev libx11-dev libxext-dev)
-    local missing=() p
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    ((${#missing[@]})) || return 0
-    echo "Installing: ${missing[*]}" >&2
-    local sudo_cmd=()
-    [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >&2
+    install_missing cmake ninja-build pkg-config clang libclang-rt-14-dev \
+        libpng-dev libgif-dev libfreetype-dev libsdl2-dev libx11-dev libxext-dev
 }
 
 build_targets() {

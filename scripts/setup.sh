@@ -11,17 +11,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           xvfb xdotool imagemagick x11-xserver-utils
           xscreensaver-data xscreensaver-data-extra xscreensaver-gl-extra
           desktop-file-utils libxml2-utils man-db dpkg-dev lintian)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}" >&2
-  sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >&2
-fi
+source "$root/scripts/packages.sh"
+install_missing "${packages[@]}"
 
 cd "$root"
 cmake --preset "$preset" >/dev/null

@@ -16,21 +16,11 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config libfreetype-dev emscripten)
 [[ $action == test ]] && packages+=(chromium)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # Node.js comes with Emscripten; a Node.js of another origin (with its own npm) is kept.
-command -v node >/dev/null || missing+=(nodejs)
-[[ $action == test ]] && { command -v npm >/dev/null || missing+=(npm); }
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}" >&2
-  sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >&2
-fi
+command -v node >/dev/null || packages+=(nodejs)
+[[ $action == test ]] && { command -v npm >/dev/null || packages+=(npm); }
+source "$root/scripts/packages.sh"
+install_missing --no-install-recommends "${packages[@]}"
 
 # Debian's Emscripten runs its JavaScript tools with the system's Node.js modules (acorn).
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"

@@ -21,18 +21,7 @@ build_packages=(cmake ninja-build g++ libfreetype-dev g++-mingw-w64-x86-64-posix
 test_packages=(wine wine64 xvfb xdotool imagemagick x11-utils libgtest-dev libgmock-dev
                libpng-dev libgif-dev libsdl2-dev libx11-dev libxext-dev libxtst-dev pkg-config)
 
-install_missing() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "Installing: ${missing[*]}" >&2
-  local sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$@" >&2
-}
+source "$root/scripts/packages.sh"
 
 build() {
   install_missing "${build_packages[@]}"
