@@ -32,6 +32,9 @@ struct Event {
         Char,        // ch: a typed character in the platform's character set (Windows-1252)
         Close,       // the host wants the program to end (window closed, SIGTERM)
         Quit,        // the host ends the run: the program's message loops end (WM_QUIT)
+        // The window system moved top-level window `window` (a window manager, or the host
+        // placing it): x, y its new top left. The platform moves it as a user's drag would.
+        WindowMoved,
     };
     Type type = Type::MouseMove;
     std::int32_t x = 0;
@@ -42,6 +45,7 @@ struct Event {
     bool shift = false;
     bool ctrl = false;
     std::uint8_t ch = 0;
+    std::uint16_t window = 0;  // WindowMoved: the window's handle
 };
 
 // A picture in the display format: 0x00RRGGBB per pixel, rows top to bottom.
@@ -57,7 +61,8 @@ struct TopLevelWindow {
     Rect rect;             // screen coordinates
     bool visible = false;
     bool active = false;
-    std::string title;  // UTF-8
+    std::uint16_t owner = 0;  // the top-level window that owns it; 0 for none
+    std::string title;        // UTF-8
 };
 
 class Host {

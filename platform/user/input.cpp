@@ -218,6 +218,16 @@ void ConvertChar(const RawInput& r) {
     S().input.push_back(m);
 }
 
+// The window system moved a top-level window: the platform follows as if the user had dragged it
+// there, so its owned windows open where it now is. The host hears of the new place once, in
+// the window list.
+void ConvertWindowMoved(const host::Event& e) {
+    const HWND h(e.window);
+    Window* w = Find(h);
+    if (!w || IsDesktop(h) || !IsTopLevel(*w) || w->destroying) return;
+    MoveWindow(h, e.x, e.y, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, TRUE);
+}
+
 // The host wants the program to end: every top-level window is asked to close.
 void ConvertClose() {
     bool any = false;
@@ -317,6 +327,9 @@ bool ConvertOneInput() {
             break;
         case Type::Quit:
             PostQuitMessage(0);
+            break;
+        case Type::WindowMoved:
+            ConvertWindowMoved(r.event);
             break;
     }
     return true;

@@ -63,7 +63,7 @@ bool SameWindows(const std::vector<host::TopLevelWindow>& a,
                           return x.id == y.id && x.rect.left == y.rect.left &&
                                  x.rect.top == y.rect.top && x.rect.right == y.rect.right &&
                                  x.rect.bottom == y.rect.bottom && x.visible == y.visible &&
-                                 x.active == y.active && x.title == y.title;
+                                 x.active == y.active && x.owner == y.owner && x.title == y.title;
                       });
 }
 
@@ -126,7 +126,10 @@ void TellHostWindows() {
         t.visible = IsWindowVisible(w) != FALSE;
         t.active = w == S().active;
         // The stored text, not WM_GETTEXT: the program's procedures hear nothing of this.
-        if (const Window* win = Find(w)) t.title = charset::Windows1252ToUtf8(win->text);
+        if (const Window* win = Find(w)) {
+            t.title = charset::Windows1252ToUtf8(win->text);
+            if (Find(win->owner)) t.owner = win->owner.h;
+        }
         windows.push_back(std::move(t));
     }
     State& s = S();

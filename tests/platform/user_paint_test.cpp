@@ -1,5 +1,6 @@
 // Exposure, window DCs and painting: what the screen shows after windows are shown, hidden,
 // moved and destroyed, and what the windows are told.
+#include <algorithm>
 #include <string>
 
 #include "platform/user/internal.h"
@@ -291,6 +292,61 @@ TEST_F(Exposure, FrameHandlerInsetsTheClientAreaAndDrawsTheFrame) {
     EXPECT_EQ(down[0].wParam, HTCAPTION);
     EXPECT_TRUE(SeenOf(w, WM_LBUTTONDOWN).empty());
     user::SetNonClientHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace vok::test
+
+namespace vok::test {
+namespace {
+
+// The window manager moved a window (or the host placed it): the platform moves it as a drag
+// would, tells the window and the host once, and repaints what the move uncovered.
+TEST_F(Exposure, AWindowMovedByTheWindowSystemMovesAsADragWouldAndTheHostHearsOnce) {
+    RecordPaints();
+    const HWND lower = Popup("Black", {10, 10, 110, 110});
+    const HWND upper = Popup("White", {60, 60, 160, 160});
+    const HWND child = Child("Black", upper, {0, 0, 10, 10});
+    Drain();
+    const auto moved = [&](HWND h, int x, int y) {
+        host::Event e;
+        e.type = host::Event::Type::WindowMoved;
+        e.window = h.h;
+        e.x = x;
+        e.y = y;
+        host.At(host.Now(), e);
+        paints.clear();
+        Log().clear();
+        const std::size_t told = host.windowLists.size();
+        Drain();
+        return host.windowLists.size() - told;
+    };
+
+    EXPECT_EQ(moved(upper, 150, 100), 1u);
+    ASSERT_EQ(SeenOf(upper, WM_MOVE).size(), 1u);
+    EXPECT_EQ(SeenOf(upper, WM_MOVE)[0].lParam, MAKELPARAM(150, 100));
+    const host::Rect told = host.windowLists.back()[0].rect;
+    EXPECT_EQ((std::vector<int>{told.left, told.top, told.right, told.bottom}),
+              (std::vector<int>{150, 100, 250, 200}));
+    EXPECT_TRUE(Filled({60, 60, 110, 110}, kBlack));  // what it uncovered of the window below
+    EXPECT_TRUE(std::any_of(paints.begin(), paints.end(),
+                            [&](const Paint& p) { return p.window == lower; }));
+    EXPECT_EQ(DesktopMismatch({110, 60, 150, 160}), "");
+    EXPECT_TRUE(Filled({160, 100, 250, 200}, kWhite));  // beside its child, painted where it is
+
+    // Off the screen it keeps its size; where it is already, and for what is not a top-level
+    // window, nothing happens.
+    EXPECT_EQ(moved(upper, -50, 20), 1u);
+    RECT r;
+    GetWindowRect(upper, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<int>{-50, 20, 50, 120}));
+    EXPECT_TRUE(Filled({0, 20, 50, 120}, kWhite));
+    EXPECT_EQ(moved(upper, -50, 20), 0u);
+    EXPECT_TRUE(MessagesOf(upper, {WM_MOVE}).empty());
+    EXPECT_EQ(moved(child, 30, 30), 0u);
+    EXPECT_TRUE(MessagesOf(child, {WM_MOVE}).empty());
+    EXPECT_EQ(moved(HWND(0x7777), 30, 30), 0u);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ std::string Describe(const ScriptedEvent& s) {
             return text + "close";
         case Type::Quit:
             return text + "quit";
+        case Type::WindowMoved:
+            return text + "moved " + std::to_string(e.window) + " to " + xy();
     }
     if (e.alt) text += " +alt";
     if (e.shift) text += " +shift";
