@@ -34,6 +34,13 @@ std::vector<Placement> WindowPlan::Update(const std::vector<PlatformWindow>& win
         return {Placement{0, host::Rect{0, 0, width_, height_}, 0, 0}};
     }
     std::vector<Placement> shown;
+    if (placing_ == Placing::AsPlaced) {
+        for (const PlatformWindow& w : windows) {
+            if (w.visible && !Empty(w.rect))
+                shown.push_back(Placement{w.id, w.rect, w.rect.left, w.rect.top});
+        }
+        return shown;
+    }
     for (const PlatformWindow& w : windows) {
         const host::Rect source = Clip(w.rect, width_, height_);
         if (!w.visible || Empty(source)) continue;

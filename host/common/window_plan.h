@@ -1,9 +1,11 @@
-// Which parts of the platform's screen show on the X screen, and where. The platform's screen
-// covers the whole X screen. While a window of the program covers all of it (the saver), one
+// Which parts of the platform's screen show on the display, and where. The platform's screen
+// covers the whole display. While a window of the program covers all of it (the saver), one
 // full-screen window shows the whole screen, and it stays up while the program has windows, so
 // the saver's brief hiding at the capture shows no flicker. Otherwise each shown top-level
-// window gets an X window of its own size; the first one is centred on the X screen and the
-// others keep their places relative to it.
+// window gets a display window of its own size: either where the platform has it, whole, also
+// where it lies off the screen (a host whose window manager moves windows tells the platform
+// instead), or with the first one centred and the others kept beside it, their parts off the
+// screen left out.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +28,15 @@ struct Placement {
     int y = 0;
 };
 
+enum class Placing {
+    AsPlaced,     // where the platform has each window, whole
+    CentreFirst,  // the first window shown centred, the others beside it, clipped to the screen
+};
+
 class WindowPlan {
   public:
-    WindowPlan(int width, int height) : width_(width), height_(height) {}
+    WindowPlan(int width, int height, Placing placing = Placing::CentreFirst)
+        : width_(width), height_(height), placing_(placing) {}
 
     // windows: the platform's top-level windows, top first. Gives the placements, top first.
     std::vector<Placement> Update(const std::vector<PlatformWindow>& windows);
@@ -41,6 +49,7 @@ class WindowPlan {
   private:
     int width_;
     int height_;
+    Placing placing_;
     bool covering_ = false;
     bool placed_ = false;  // the offset holds for the windows shown
     host::Point offset_{0, 0};

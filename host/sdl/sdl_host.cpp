@@ -15,6 +15,7 @@
 #include "host/common/picture_fit.h"
 #include "host/sdl/key_map.h"
 #include "host/x11/input_grab.h"
+#include "host/x11/window_hints.h"
 #include "host/x11/x11_capture.h"
 #include "host/x11/xscreensaver_image.h"
 
@@ -22,6 +23,7 @@ namespace vok::sdl {
 namespace {
 
 using common::Placement;
+using common::Placing;
 using common::PlatformWindow;
 using common::WindowPlan;
 using host::kNoDeadline;
@@ -84,6 +86,10 @@ bool SdlHost::Start(std::string* error) {
     }
     x11::CatchErrors();
     startTicks_ = SDL_GetTicks();
+    // The X events themselves, beside SDL's: the pointer in screen coordinates (SDL gives it
+    // relative to the window and drops a move when the window travels with the pointer, as in a
+    // caption drag) and the window manager's moves of our windows.
+    if (TakesInput()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     switch (config_.target) {
         case SdlConfig::Target::Screen:
             width_ = x_.ScreenWidth();
@@ -109,7 +115,8 @@ bool SdlHost::Start(std::string* error) {
             break;
         }
     }
-    plan_ = WindowPlan(width_, height_);
+    // Our windows are where the platform has them; the window manager's moves are told to it.
+    plan_ = WindowPlan(width_, height_, Placing::AsPlaced);
     audio_.Allow(config_.sound);
     return width_ > 0 && height_ > 0;
 }
@@ -148,7 +155,7 @@ bool SdlHost::DesktopPicture(host::Picture* out) {
 
 bool SdlHost::PointerPosition(int* x, int* y) {
     if (!TakesInput()) return false;
-    const host::Point p = x_.Pointer();
+    const host::Point p = FromX(x_.Pointer());
     *x = p.x;
     *y = p.y;
     return true;
@@ -156,7 +163,7 @@ bool SdlHost::PointerPosition(int* x, int* y) {
 
 void SdlHost::WarpCursor(int x, int y) {
     if (!TakesInput()) return;  // the user's pointer is XScreenSaver's business there
-    const host::Point p = plan_.ToX(host::Point{x, y});
+    const host::Point p = ToX(host::Point{x, y});
     x_.WarpPointer(p.x, p.y);
 }
 
@@ -177,11 +184,19 @@ void SdlHost::SyncWindows() {
         if (w.active) active = w.id;
     }
     const std::vector<Placement> wanted = plan_.Update(windows);
+    // The first dialog shown is centred on the screen, by moving the platform's window there.
+    const bool centre = shown_.empty() && !plan_.Covering();
     std::vector<Shown> next;
-    for (const Placement& place : wanted) ShowPlacement(place, &next);
-    for (Shown& old : shown_) Release(old);
+    // Bottom first, so that each owner's X window exists before those of the windows it owns.
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it)
+        ShowPlacement(*it, centre && it == wanted.rbegin(), &next);
+    std::reverse(next.begin(), next.end());
+    std::vector<Shown> gone = std::move(shown_);
     shown_ = std::move(next);
+    // The keyboard goes to the window taking it before the one that had it is destroyed: else
+    // the window manager gives it to whatever it likes meanwhile, another program perhaps.
     Restack(plan_.Covering() ? 0 : active);
+    for (Shown& old : gone) Release(old);
     if (plan_.Covering() && !shown_.empty() && !grab_) {
         x11::Display* sdlDisplay = nullptr;
         const x11::Xid window = XWindowOf(shown_.front().window, &sdlDisplay);
@@ -196,10 +211,12 @@ void SdlHost::SyncWindows() {
     if (shown_.empty() || !plan_.Covering()) grab_.reset();
 }
 
-// Keeps the SDL window a placement already has (moved or resized as needed), else makes one.
-void SdlHost::ShowPlacement(const Placement& place, std::vector<Shown>* next) {
+// Keeps the SDL window a placement already has (moved or resized as needed), else makes one:
+// `centre`d on the screen, the platform told to follow.
+void SdlHost::ShowPlacement(const Placement& place, bool centre, std::vector<Shown>* next) {
     const int w = place.source.right - place.source.left,
               h = place.source.bottom - place.source.top;
+    const host::Point platformAt{place.source.left, place.source.top};
     for (Shown& old : shown_) {
         if (old.window == nullptr || old.place.id != place.id) continue;
         Shown s = old;
@@ -209,41 +226,90 @@ void SdlHost::ShowPlacement(const Placement& place, std::vector<Shown>* next) {
             SDL_SetWindowSize(s.window, w, h);
             s.whole = true;
         }
-        if (s.place.x != place.x || s.place.y != place.y)
-            SDL_SetWindowPosition(s.window, place.x, place.y);
+        if (s.sync && s.sync->PlatformAt(ToX(platformAt)) && sdlDisplay_ != nullptr)
+            x11::MoveTo(sdlDisplay_, s.xid, s.sync->at());
         if (was.left != place.source.left || was.top != place.source.top) s.whole = true;
         s.place = place;
         next->push_back(s);
         return;
     }
+    const host::TopLevelWindow* platform = nullptr;
+    for (const host::TopLevelWindow& window : windows_) {
+        if (window.id == place.id) platform = &window;
+    }
+    const Shown* owner = nullptr;
+    for (const Shown& o : *next) {
+        if (platform != nullptr && platform->owner != 0 && o.place.id == platform->owner)
+            owner = &o;
+    }
     Shown s;
     s.place = place;
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+    host::Point at = platformAt;
+    if (centre && place.id != 0) at = host::Point{(width_ - w) / 2, (height_ - h) / 2};
+    const host::Point xAt = ToX(at);
+    Uint32 flags = SDL_WINDOW_BORDERLESS;
     std::string title = kTitle;
     if (place.id == 0) {
         // The saver's cover: above everything, out of the window manager's hands.
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+        flags |= SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     } else {
-        for (const host::TopLevelWindow& window : windows_) {
-            if (window.id == place.id && !window.title.empty()) title = window.title;
-        }
+        // Shown once the window manager's hints are on it, which it reads at the mapping.
+        flags |= SDL_WINDOW_HIDDEN;
+        if (owner != nullptr) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        if (platform != nullptr && !platform->title.empty()) title = platform->title;
     }
-    s.window = SDL_CreateWindow(title.c_str(), place.x, place.y, w, h, flags);
+    s.window = SDL_CreateWindow(title.c_str(), xAt.x, xAt.y, w, h, flags);
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (s.window == nullptr) {
         Say(std::string("cannot open a window: ") + SDL_GetError());
         return;
     }
-    if (place.id == 0) SDL_SetWindowInputFocus(s.window);
+    x11::Display* display = nullptr;
+    s.xid = XWindowOf(s.window, &display);
+    if (s.xid != 0) {
+        if (sdlDisplay_ == nullptr) {
+            sdlDisplay_ = display;
+            sdlFd_ = ConnectionNumber(display);
+        }
+        x11::SetIdentity(display, s.xid);
+        if (owner != nullptr && owner->xid != 0) x11::SetDialogOf(display, s.xid, owner->xid);
+    }
+    if (place.id == 0) {
+        SDL_SetWindowInputFocus(s.window);
+    } else {
+        s.sync.emplace(xAt, ToX(platformAt));
+        if (at.x != platformAt.x || at.y != platformAt.y) {
+            TellMoved(place.id, xAt);
+            s.sync->Tell(xAt);
+        }
+        SDL_ShowWindow(s.window);
+    }
     next->push_back(s);
 }
 
-// The X windows in the platform's order, the active one given the keyboard.
+// Tells the platform that its window is at this place of the X screen now.
+void SdlHost::TellMoved(std::uint16_t id, host::Point xAt) {
+    const host::Point p = FromX(xAt);
+    host::Event e;
+    e.type = host::Event::Type::WindowMoved;
+    e.window = id;
+    e.x = p.x;
+    e.y = p.y;
+    pending_.push_back(e);
+}
+
+// The X windows in the platform's order, the active one given the keyboard. Only the active one
+// is activated: the window manager would otherwise hand the focus round each of them in turn.
 void SdlHost::Restack(std::uint16_t active) {
-    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
-        if (!it->foreign && shown_.size() > 1) SDL_RaiseWindow(it->window);
+    std::vector<std::uint16_t> order;
+    for (const Shown& s : shown_) order.push_back(s.place.id);
+    if (order != stacked_ && shown_.size() > 1 && sdlDisplay_ != nullptr) {
+        for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+            if (!it->foreign && it->xid != 0) XRaiseWindow(sdlDisplay_, it->xid);
+        }
     }
+    stacked_ = std::move(order);
     if (active == focused_) return;
     focused_ = active;
     for (Shown& s : shown_) {
@@ -258,6 +324,13 @@ void SdlHost::Release(Shown& shown) {
     // SDL leaves a window it was given in place, and frees only its own parts of it.
     if (shown.window != nullptr) SDL_DestroyWindow(shown.window);
     shown.window = nullptr;
+}
+
+SdlHost::Shown* SdlHost::ShownForX(x11::Xid window) {
+    for (Shown& s : shown_) {
+        if (s.window != nullptr && s.xid == window) return &s;
+    }
+    return nullptr;
 }
 
 SdlHost::Shown* SdlHost::ShownFor(std::uint32_t windowId) {
@@ -284,7 +357,8 @@ void SdlHost::CopyRects(Shown& shown, const host::Rect* rects, int count) {
     SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
     if (surface == nullptr) return;
     const host::Rect& source = shown.place.source;
-    const host::Rect whole = source;
+    // What lies off the screen is not drawn: the window's part on the screen is all there is.
+    const host::Rect whole = Intersect(source, host::Rect{0, 0, width_, height_});
     if (shown.whole) {
         rects = &whole;
         count = 1;
@@ -484,35 +558,10 @@ void SdlHost::Translate(const SDL_Event& e) {
     }
     if (!TakesInput()) return;
     switch (e.type) {
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const bool motion = e.type == SDL_MOUSEMOTION;
-            const Shown* s = ShownFor(motion ? e.motion.windowID : e.button.windowID);
-            if (s == nullptr) return;
-            out.x = s->place.source.left + (motion ? e.motion.x : e.button.x);
-            out.y = s->place.source.top + (motion ? e.motion.y : e.button.y);
-            if (motion) {
-                out.type = Type::MouseMove;
-            } else {
-                switch (e.button.button) {
-                    case SDL_BUTTON_LEFT:
-                        out.button = host::MouseButton::Left;
-                        break;
-                    case SDL_BUTTON_RIGHT:
-                        out.button = host::MouseButton::Right;
-                        break;
-                    case SDL_BUTTON_MIDDLE:
-                        out.button = host::MouseButton::Middle;
-                        break;
-                    default:
-                        return;
-                }
-                out.type = e.type == SDL_MOUSEBUTTONDOWN ? Type::ButtonDown : Type::ButtonUp;
-            }
-            pending_.push_back(out);
+        case SDL_SYSWMEVENT:
+            if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11)
+                TranslateX(e.syswm.msg->msg.x11.event);
             return;
-        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             for (const host::Event& k : KeyEvents(e.key)) pending_.push_back(k);
@@ -520,6 +569,58 @@ void SdlHost::Translate(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             for (const host::Event& c : common::TextEvents(e.text.text)) pending_.push_back(c);
             return;
+        default:
+            return;
+    }
+}
+
+// The pointer from the X events, in screen coordinates; the window manager's moves of our windows.
+void SdlHost::TranslateX(const XEvent& x) {
+    using Type = host::Event::Type;
+    host::Event out;
+    switch (x.type) {
+        case MotionNotify: {
+            const host::Point p = FromX(host::Point{x.xmotion.x_root, x.xmotion.y_root});
+            out.type = Type::MouseMove;
+            out.x = p.x;
+            out.y = p.y;
+            pending_.push_back(out);
+            return;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            switch (x.xbutton.button) {
+                case Button1:
+                    out.button = host::MouseButton::Left;
+                    break;
+                case Button2:
+                    out.button = host::MouseButton::Middle;
+                    break;
+                case Button3:
+                    out.button = host::MouseButton::Right;
+                    break;
+                default:
+                    return;  // the wheel
+            }
+            const host::Point p = FromX(host::Point{x.xbutton.x_root, x.xbutton.y_root});
+            out.type = x.type == ButtonPress ? Type::ButtonDown : Type::ButtonUp;
+            out.x = p.x;
+            out.y = p.y;
+            pending_.push_back(out);
+            return;
+        }
+        case ConfigureNotify: {
+            // Reparented into a frame, a window's own coordinates are the frame's: the server
+            // says where it is on the screen.
+            Shown* s = ShownForX(x.xconfigure.window);
+            host::Point at;
+            if (s == nullptr || !s->sync || sdlDisplay_ == nullptr ||
+                !x11::ScreenPosition(sdlDisplay_, s->xid, &at)) {
+                return;
+            }
+            if (s->sync->XAt(at)) TellMoved(s->place.id, at);
+            return;
+        }
         default:
             return;
     }

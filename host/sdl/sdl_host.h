@@ -11,17 +11,20 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/common/window_plan.h"
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/window_place.h"
 #include "host/x11/x11_link.h"
 #include "platform/host.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
+union _XEvent;
 
 namespace vok::x11 {
 class InputGrab;
@@ -86,8 +89,11 @@ class SdlHost : public host::Host {
     struct Shown {
         common::Placement place;
         SDL_Window* window = nullptr;
+        x11::Xid xid = 0;      // its X window
         bool foreign = false;  // given to us: never destroyed here
         bool whole = true;     // all of it must be copied again
+        // A platform window's X window, which the window manager may move: kept in step.
+        std::optional<WindowPlace> sync;
     };
 
     explicit SdlHost(SdlConfig config);
@@ -98,13 +104,20 @@ class SdlHost : public host::Host {
     void HoldCloseSignals();
     void Fill();
     void SyncWindows();
-    void ShowPlacement(const common::Placement& place, std::vector<Shown>* next);
+    void ShowPlacement(const common::Placement& place, bool centre, std::vector<Shown>* next);
+    void TellMoved(std::uint16_t id, host::Point xAt);
     void Restack(std::uint16_t active);
     void Release(Shown& shown);
     void CopyRects(Shown& shown, const host::Rect* rects, int count);
     void RefreshWhole();
     void Translate(const SDL_Event& e);
+    void TranslateX(const ::_XEvent& e);
     Shown* ShownFor(std::uint32_t windowId);
+    Shown* ShownForX(x11::Xid window);
+    // Between the platform's screen and the X screen: every place exchanged with X goes through
+    // these two. (The X screen's origin is the platform's.)
+    static host::Point ToX(host::Point p) { return p; }
+    static host::Point FromX(host::Point p) { return p; }
     bool TakesInput() const { return config_.target == SdlConfig::Target::Screen; }
     void Say(const std::string& text) const;
 
@@ -128,6 +141,7 @@ class SdlHost : public host::Host {
     bool read_ = true;  // the connections may be read (not only what was read already)
     bool windowsChanged_ = false;
     std::uint16_t focused_ = 0;  // the platform window whose SDL window was given the focus
+    std::vector<std::uint16_t> stacked_;     // the order the X windows were last put in, top first
     const std::uint32_t* pixels_ = nullptr;  // the platform's screen, from the last Present
     int stride_ = 0;
     std::deque<host::Event> pending_;

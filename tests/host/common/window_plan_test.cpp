@@ -81,3 +81,27 @@ TEST(WindowPlan, APartOffTheScreenIsLeftOut) {
 
 }  // namespace
 }  // namespace vok::common
+
+namespace vok::common {
+namespace {
+
+// A host that tells the platform where its window manager put a window shows each window where
+// the platform has it, whole, even where it lies off the screen; covering stays as it was.
+TEST(WindowPlan, AsPlacedEachWindowShowsWholeWhereThePlatformHasIt) {
+    WindowPlan plan(kW, kH, Placing::AsPlaced);
+    const host::Rect offLeft{-100, 500, 100, 700}, outside{900, 0, 950, 50},
+        dialog{50, 40, 350, 240};
+    const auto shown =
+        plan.Update({Win(2, offLeft), Win(6, outside), Win(3, dialog), Win(4, dialog, false)});
+    ASSERT_EQ(shown.size(), 3u);
+    ExpectPlacement(shown[0], 2, offLeft, -100, 500);
+    ExpectPlacement(shown[1], 6, outside, 900, 0);
+    ExpectPlacement(shown[2], 3, dialog, 50, 40);
+    EXPECT_FALSE(plan.Covering());
+    const auto covered = plan.Update({Win(5, {0, 0, kW, kH})});
+    ASSERT_EQ(covered.size(), 1u);
+    ExpectPlacement(covered[0], 0, {0, 0, kW, kH}, 0, 0);
+}
+
+}  // namespace
+}  // namespace vok::common
