@@ -233,16 +233,21 @@ class WindowManager : public ::testing::Test {
         const int px = std::max(b.x + b.width / 2, 0), py = b.y + b.height * 3 / 4;
         return shot.width == kW && px < kW && shot.pixels[py * kW + px] == 0xC0C0C0;
     }
-    // A press, moves by (dx, dy) in steps, and the release.
-    int Drag(int x0, int y0, int dx, int dy) const {
-        std::vector<std::string> args = {"mousemove", std::to_string(x0), std::to_string(y0),
-                                         "mousedown", "1"};
-        for (int i = 1; i <= kSteps; ++i) {
-            args.insert(args.end(), {"mousemove_relative", "--", std::to_string(Step(dx, i)),
-                                     std::to_string(Step(dy, i))});
+    // A drag by the caption as a hand makes it: a press, moves by (dx, dy) in steps, each once
+    // the window has followed the last (so the window travels with the pointer), the release.
+    // False when the window did not follow.
+    bool Drag(Window w, int x0, int y0, int dx, int dy) const {
+        const Box start = BoxOf(w);
+        bool ok =
+            Xdotool({"mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"}) == 0;
+        for (int i = 1; ok && i <= kSteps; ++i) {
+            const Box want{start.x + dx * i / kSteps, start.y + dy * i / kSteps, start.width,
+                           start.height};
+            ok = Xdotool({"mousemove_relative", "--", std::to_string(Step(dx, i)),
+                          std::to_string(Step(dy, i))}) == 0 &&
+                 Eventually([&] { return BoxOf(w) == want; }, 5s);
         }
-        args.insert(args.end(), {"mouseup", "1"});
-        return Xdotool(args);
+        return Xdotool({"mouseup", "1"}) == 0 && ok;
     }
     // The window manager's move: Alt and a drag, most of (dx, dy) to the right and down. The
     // window manager starts its move where the pointer is when it gets to it, so each step waits
@@ -332,7 +337,7 @@ TEST_F(WindowManager, TheDialogDraggedByItsCaptionKeepsItsSizeAndFaceAlsoOffTheL
     // 200 pixels left and up by the caption (beside the system menu's box), then on till a
     // part of it lies off the left of the screen, OK still on it.
     const int caption = start.y + 8;
-    ASSERT_EQ(Drag(start.x + start.width / 2, caption, -200, -200), 0);
+    EXPECT_TRUE(Drag(dialog, start.x + start.width / 2, caption, -200, -200)) << BoxOf(dialog);
     Box want{start.x - 200, start.y - 200, start.width, start.height};
     EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
         << BoxOf(dialog) << " for " << want;
@@ -341,7 +346,8 @@ TEST_F(WindowManager, TheDialogDraggedByItsCaptionKeepsItsSizeAndFaceAlsoOffTheL
         << Differences(FaceOf(server_->Screenshot(), want), face) << " pixels differ";
 
     const int left = -start.width / 7;
-    ASSERT_EQ(Drag(want.x + want.width / 2, want.y + 8, left - want.x, 0), 0);
+    EXPECT_TRUE(Drag(dialog, want.x + want.width / 2, want.y + 8, left - want.x, 0))
+        << BoxOf(dialog);
     want.x = left;
     EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
         << BoxOf(dialog) << " for " << want;
