@@ -1,14 +1,16 @@
 // vok's dialog mode under a real window manager (openbox on Xvfb): the dialog dragged by its
-// caption and moved by the window manager keeps its whole size and shows the same face where
-// it went; About opens over where the dialog really is, as a transient dialog that takes the
-// keyboard and gives it back to the dialog when it closes, no key reaching another program;
-// every window of ours carries the program's class and icon, the saver's cover included.
+// caption (without a window manager too) and moved by the window manager keeps its whole size
+// and shows the same face where it went; About opens over where the dialog really is, as a
+// transient dialog that takes the keyboard and gives it back to the dialog when it closes, no key
+// reaching another program; every window of ours carries the program's class and icon, the saver's
+// cover included.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -119,6 +121,9 @@ class WindowManager : public ::testing::Test {
         server_->SetRootPicture(Desktop());
         // Windows come and go while the test looks at them (About, the window manager's frames).
         XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    }
+    // The window manager of the session, once it has taken over the screen.
+    void StartOpenbox() {
         vok::test::ChildSpec spec;
         spec.args = {"openbox"};
         spec.env = vok::test::EnvironmentWith(
@@ -326,44 +331,54 @@ int ButtonY(const Box& b) {
 }
 
 TEST_F(WindowManager, TheDialogDraggedByItsCaptionKeepsItsSizeAndFaceAlsoOffTheLeftAndOkWorks) {
-    Vok vok(*server_, scratch_, {"/c"});
-    const Window dialog = TheDialog();
-    ASSERT_NE(dialog, 0u) << vok.Errors();
-    const Box start = BoxOf(dialog);
-    EXPECT_NEAR(start.x, (kW - start.width) / 2, 1) << "centred";
-    EXPECT_NEAR(start.y, (kH - start.height) / 2, 1);
-    const Face face = FaceOf(server_->Screenshot(), start);
+    for (const bool withWindowManager : {false, true}) {
+        const char* const session =
+            withWindowManager ? "under openbox" : "without a window manager";
+        if (withWindowManager) {
+            StartOpenbox();
+            if (HasFatalFailure()) return;
+        }
+        std::filesystem::remove(scratch_.File("windir/control.ini"));
+        Vok vok(*server_, scratch_, {"/c"});
+        const Window dialog = TheDialog();
+        ASSERT_NE(dialog, 0u) << session << "\n" << vok.Errors();
+        const Box start = BoxOf(dialog);
+        EXPECT_NEAR(start.x, (kW - start.width) / 2, 1) << session << ": centred";
+        EXPECT_NEAR(start.y, (kH - start.height) / 2, 1) << session;
+        const Face face = FaceOf(server_->Screenshot(), start);
 
-    // 200 pixels left and up by the caption (beside the system menu's box), then on till a
-    // part of it lies off the left of the screen, OK still on it.
-    const int caption = start.y + 8;
-    EXPECT_TRUE(Drag(dialog, start.x + start.width / 2, caption, -200, -200)) << BoxOf(dialog);
-    Box want{start.x - 200, start.y - 200, start.width, start.height};
-    EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
-        << BoxOf(dialog) << " for " << want;
-    EXPECT_TRUE(
-        Eventually([&] { return Differences(FaceOf(server_->Screenshot(), want), face) == 0; }, 5s))
-        << Differences(FaceOf(server_->Screenshot(), want), face) << " pixels differ";
+        // 200 pixels left and up by the caption (beside the system menu's box), then on till a
+        // part of it lies off the left of the screen, OK still on it.
+        Box want{start.x - 200, start.y - 200, start.width, start.height};
+        const int left = -start.width / 7;
+        const struct { int dx, dy; } drags[] = {{-200, -200}, {left - want.x, 0}};
+        for (const auto& d : drags) {
+            const Box from = BoxOf(dialog);
+            EXPECT_TRUE(Drag(dialog, from.x + from.width / 2, from.y + 8, d.dx, d.dy))
+                << session << ": " << BoxOf(dialog);
+            want = Box{from.x + d.dx, from.y + d.dy, from.width, from.height};
+            EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
+                << session << ": " << BoxOf(dialog) << " for " << want;
+            EXPECT_TRUE(Eventually(
+                [&] { return Differences(FaceOf(server_->Screenshot(), want), face) == 0; }, 5s))
+                << session << ": " << Differences(FaceOf(server_->Screenshot(), want), face)
+                << " pixels differ at " << want;
+        }
+        ASSERT_LT(want.x, 0) << session;
+        ASSERT_GT(OkX(want), 0) << session;
 
-    const int left = -start.width / 7;
-    EXPECT_TRUE(Drag(dialog, want.x + want.width / 2, want.y + 8, left - want.x, 0))
-        << BoxOf(dialog);
-    want.x = left;
-    EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
-        << BoxOf(dialog) << " for " << want;
-    EXPECT_TRUE(
-        Eventually([&] { return Differences(FaceOf(server_->Screenshot(), want), face) == 0; }, 5s))
-        << Differences(FaceOf(server_->Screenshot(), want), face) << " pixels differ";
-    ASSERT_GT(OkX(want), 0);
-
-    ASSERT_EQ(Xdotool({"mousemove", std::to_string(OkX(want)), std::to_string(ButtonY(want)),
-                       "click", "1"}),
-              0);
-    EXPECT_EQ(vok.WaitForExit(10s), 1) << "OK ends the dialog\n" << vok.Errors();
-    EXPECT_THAT(scratch_.Read("windir/control.ini"), ::testing::HasSubstr("PWProtected=0"));
+        ASSERT_EQ(Xdotool({"mousemove", std::to_string(OkX(want)), std::to_string(ButtonY(want)),
+                           "click", "1"}),
+                  0);
+        EXPECT_EQ(vok.WaitForExit(10s), 1) << session << ": OK ends the dialog\n" << vok.Errors();
+        EXPECT_THAT(scratch_.Read("windir/control.ini"), ::testing::HasSubstr("PWProtected=0"))
+            << session;
+    }
 }
 
 TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGivesTheKeyboardBack) {
+    StartOpenbox();
+    if (HasFatalFailure()) return;
     KeyListener other(x());
     // The user clicks it: the window manager gives it the keyboard.
     ASSERT_TRUE(Eventually(
@@ -447,6 +462,8 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
 }
 
 TEST_F(WindowManager, TheSaversCoverStaysOutOfTheWindowManagersHandsWithTheClassAndIcon) {
+    StartOpenbox();
+    if (HasFatalFailure()) return;
     Vok vok(*server_, scratch_, {"/s"});
     Window cover = 0;
     ASSERT_TRUE(Eventually([&] {
