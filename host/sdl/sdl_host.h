@@ -1,5 +1,7 @@
 // The SDL host: the platform on a real X display. The platform's screen covers the whole X
-// screen; what it shows goes to SDL windows, only in the rectangles that changed. Input comes
+// screen, its coordinates the screen's; what it shows goes to SDL windows, only in the
+// rectangles that changed. Each shown platform window has an X window of its whole size where
+// the platform has it; a window manager's moves of it are told to the platform. Input comes
 // from SDL, the desktop picture from the X server, sound goes out through SDL audio. In
 // XScreenSaver's mode it draws into a window it is given and leaves input to XScreenSaver.
 #pragma once
