@@ -420,8 +420,8 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
         EXPECT_EQ(at.width, before.width) << m.how;
         EXPECT_EQ(at.height, before.height) << m.how;
 
-        // Clicked where the dialog now is, About opens over it; Escape closes it. Twice, as the
-        // keyboard once went to another program every second time.
+        // Clicked where the dialog now is, About opens over it; Escape closes it. Twice: a
+        // keyboard that goes astray as a window closes may do so only every other time.
         for (int round = 0; round < 2; ++round) {
             const std::string where = std::string(m.how) + ", round " + std::to_string(round + 1);
             ASSERT_EQ(Xdotool({"mousemove", std::to_string(AboutX(at)), std::to_string(ButtonY(at)),
