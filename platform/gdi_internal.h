@@ -32,6 +32,8 @@ Surface& Screen();
 void InitScreen(int width, int height);
 // Rectangles of the screen changed by drawing since the last call (screen coordinates).
 std::vector<RECT> TakeScreenDamage();
+// The same into storage the caller keeps, so that a frame's damage costs no allocation.
+void TakeScreenDamage(std::vector<RECT>* into);
 // Marks a rectangle of the screen as changed (for drawing done outside GDI).
 void AddScreenDamage(const RECT& rect);
 

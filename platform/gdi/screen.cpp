@@ -25,9 +25,14 @@ void InitScreen(int width, int height) {
 }
 
 std::vector<RECT> TakeScreenDamage() {
-    std::vector<RECT> rects = Damage().Rects();
-    Damage().Clear();  // keeps its storage for the next frame
+    std::vector<RECT> rects;
+    TakeScreenDamage(&rects);
     return rects;
+}
+
+void TakeScreenDamage(std::vector<RECT>* into) {
+    into->assign(Damage().Rects().begin(), Damage().Rects().end());
+    Damage().Clear();  // keeps its storage for the next frame
 }
 
 void AddScreenDamage(const RECT& rect) {

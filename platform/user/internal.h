@@ -122,6 +122,7 @@ struct State {
     std::vector<HWND> pendingErase;
     std::vector<HWND> pendingFrame;
     std::vector<host::TopLevelWindow> toldHost;  // the windows the host was told of last
+    std::vector<RECT> damage;                    // the screen's damage, taken each frame
     std::vector<host::Rect> presented;           // the damage as handed to the host
     bool toldWindows = false;
     std::map<WORD, DcEntry> dcs;

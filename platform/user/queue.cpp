@@ -84,7 +84,8 @@ bool Matches(const MSG& msg, HWND filter, UINT first, UINT last) {
 }
 
 void PresentDamage() {
-    std::vector<RECT> damage = gdi::TakeScreenDamage();
+    std::vector<RECT>& damage = S().damage;
+    gdi::TakeScreenDamage(&damage);
     host::Host* h = Host();
     const gdi::Surface& screen = gdi::Screen();
     if (!h || damage.empty() || screen.height == 0) return;
