@@ -108,10 +108,36 @@ struct NonClientHandler {
 };
 void SetNonClientHandler(const NonClientHandler* handler);
 
+// The windows by handle. The map owns them and keeps them in handle order; beside it a table
+// indexed by the handle finds a window in one load, with no search and no allocation (the
+// window system asks for windows by handle many times a message).
+class WindowTable {
+  public:
+    using Map = std::map<WORD, std::unique_ptr<Window>>;
+    Window* Find(WORD h) const { return h < slots_.size() ? slots_[h] : nullptr; }
+    bool Has(WORD h) const { return Find(h) != nullptr; }
+    void Add(WORD h, std::unique_ptr<Window> w) {
+        if (slots_.empty()) slots_.assign(0x10000, nullptr);
+        slots_[h] = w.get();
+        owned_[h] = std::move(w);
+    }
+    void Remove(WORD h) {
+        if (h < slots_.size()) slots_[h] = nullptr;
+        owned_.erase(h);
+    }
+    std::size_t size() const { return owned_.size(); }
+    Map::iterator begin() { return owned_.begin(); }
+    Map::iterator end() { return owned_.end(); }
+
+  private:
+    Map owned_;
+    std::vector<Window*> slots_;  // 65536 entries once a window was added
+};
+
 struct State {
     bool started = false;
     // windows and classes
-    std::map<WORD, std::unique_ptr<Window>> windows;
+    WindowTable windows;
     std::vector<std::unique_ptr<WindowClass>> classes;
     ATOM nextAtom = 0xC000;
     WORD nextHandle = 0x0100;

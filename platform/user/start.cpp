@@ -28,7 +28,7 @@ void MakeDesktop() {
     d->style = WS_VISIBLE | WS_CLIPCHILDREN;
     d->rect = RECT{0, 0, screen.width, screen.height};
     s.desktop = d->handle;
-    s.windows[kDesktopHandle] = std::move(d);
+    s.windows.Add(kDesktopHandle, std::move(d));
     s.underCursor = s.desktop;
     s.visible = ComputeVisibility();
     PaintDesktop(s.visible.desktop);

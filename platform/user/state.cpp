@@ -21,9 +21,7 @@ DWORD Now() {
 }
 
 Window* Find(HWND window) {
-    if (!window) return nullptr;
-    auto it = S().windows.find(window.h);
-    return it == S().windows.end() ? nullptr : it->second.get();
+    return S().windows.Find(window.h);
 }
 
 bool IsDesktop(HWND window) {

@@ -12,7 +12,7 @@ HWND NewHandle() {
     for (int tries = 0; tries < 0x10000; ++tries) {
         const WORD h = s.nextHandle;
         s.nextHandle = s.nextHandle >= 0xFFFE ? 0x0100 : static_cast<WORD>(s.nextHandle + 1);
-        if (!s.windows.count(h)) return HWND(h);
+        if (!s.windows.Has(h)) return HWND(h);
     }
     return HWND{};
 }
@@ -40,7 +40,7 @@ HWND AddWindow(WindowClass& cls, DWORD exStyle, DWORD style, const RECT& rect, H
     w->id = (style & WS_CHILD) ? menu.h : 0;
     w->rect = rect;
     w->extra.assign(static_cast<std::size_t>(cls.wc.cbWndExtra), 0);
-    S().windows[h.h] = std::move(w);
+    S().windows.Add(h.h, std::move(w));
     ++cls.windows;
     vok::accounting::Created(vok::accounting::Kind::Window);
     LinkChild(*Find(parent), h, (style & WS_CHILD) != 0);
@@ -87,7 +87,7 @@ void FreeTree(HWND h) {
     WindowGoing(h);
     PurgeMessages(h);
     --w->cls->windows;
-    s.windows.erase(h.h);
+    s.windows.Remove(h.h);
     vok::accounting::Released(vok::accounting::Kind::Window);
 }
 

@@ -129,6 +129,47 @@ TEST_F(Windows, DestroyingAWindowTakesItsChildrenOwnedWindowsTimersAndMessages) 
     EXPECT_FALSE(DestroyWindow(parent));
 }
 
+// Windows are found by handle through a table: a destroyed window's handle finds nothing, a
+// handle comes back only after the rest of the range was handed out, and then finds the new
+// window; a handle still in use is passed over.
+TEST_F(Windows, AStaleHandleFindsNothingUntilTheRangeComesRoundToIt) {
+    const HWND kept = Popup("Plain", {0, 0, 10, 10}, 0);
+    SetWindowText(kept, "kept");
+    const HWND gone = Popup("Plain", {0, 0, 10, 10}, 0);
+    SetWindowText(gone, "gone");
+    ASSERT_TRUE(DestroyWindow(gone));
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_EQ(GetWindowWord(gone, GWW_HINSTANCE), 0);
+    char text[8] = "";
+    EXPECT_EQ(GetWindowText(gone, text, sizeof text), 0);
+
+    int made = 0;
+    bool keptSeen = false;
+    HWND again;
+    for (; made < 0x10000; ++made) {
+        const HWND h = Popup("Plain", {0, 0, 10, 10}, 0);
+        ASSERT_TRUE(h);
+        if (h == kept) keptSeen = true;
+        if (h == gone) {
+            again = h;
+            break;
+        }
+        DestroyWindow(h);
+    }
+    ASSERT_TRUE(again) << "the handle never came back";
+    EXPECT_GT(made, 0xFE00 - 4) << "a freed handle came back before the range was used";
+    EXPECT_FALSE(keptSeen) << "a live window's handle was handed out again";
+    EXPECT_EQ(GetWindowText(again, text, sizeof text), 0);  // the new window, not the old one
+    SetWindowText(again, "new");
+    EXPECT_EQ(GetWindowText(kept, text, sizeof text), 4);
+    EXPECT_STREQ(text, "kept");
+    DestroyWindow(again);
+    EXPECT_FALSE(IsWindow(again));
+    EXPECT_TRUE(IsWindow(kept));
+    DestroyWindow(kept);
+    EXPECT_EQ(accounting::Live(accounting::Kind::Window), 0);
+}
+
 TEST_F(Windows, ChildStillExistsWhenItsParentHearsOfItsDestruction) {
     const HWND parent = Popup("Plain", {0, 0, 100, 100});
     const HWND child = Child("Plain", parent, {0, 0, 10, 10});
