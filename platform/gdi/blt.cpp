@@ -72,11 +72,56 @@ void FetchSpan(const SourceForm& f, int x, int y, int n, std::uint32_t* out) {
     ExpandBits(Row8(s, sy), sx, n, f.zeroBit, f.oneBit, out);
 }
 
-// A colour target: colour sources are read where they lie (SRCCOPY is a memmove a row),
-// monochrome ones are expanded a chunk at a time.
+// Rows of one rectangle, from its first row's address on, a stride at a time.
+template <class F>
+void EachRow(std::uint8_t* first, std::ptrdiff_t stride, const std::uint8_t* from,
+             std::ptrdiff_t fromStride, int rows, F&& f) {
+    for (int i = 0; i < rows; ++i, first += stride, from += fromStride) f(first, from);
+}
+
+// SRCCOPY from another colour surface: one memcpy a row. Short rows (a speck, a narrow band of
+// the frame region) are copied by a loop of the compiler's, with the next row's source fetched
+// ahead, since memcpy's own dispatch would cost as much as the copy.
+void CopyRect32(Surface& target, const RECT& r, const Surface& from, int dx, int dy) {
+    const int n = r.right - r.left;
+    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n);
+    std::uint8_t* d = reinterpret_cast<std::uint8_t*>(target.Row32(r.top) + r.left);
+    const std::uint8_t* s =
+        reinterpret_cast<const std::uint8_t*>(from.Row32(r.top + dy) + r.left + dx);
+    const std::ptrdiff_t ds = target.stride;
+    const std::ptrdiff_t ss = from.stride;
+    const int rows = r.bottom - r.top;
+    if (n <= 8) {
+        EachRow(d, ds, s, ss, rows, [n, ss](std::uint8_t* dr, const std::uint8_t* sr) {
+            __builtin_prefetch(sr + ss);
+            auto* dp = reinterpret_cast<std::uint32_t*>(dr);
+            const auto* sp = reinterpret_cast<const std::uint32_t*>(sr);
+            for (int i = 0; i < n; ++i) dp[i] = sp[i];
+        });
+        return;
+    }
+    EachRow(d, ds, s, ss, rows,
+            [bytes](std::uint8_t* dr, const std::uint8_t* sr) { std::memcpy(dr, sr, bytes); });
+}
+
+// A colour target: colour sources are read where they lie (SRCCOPY from another surface is a
+// memcpy a row, within one surface a memmove), monochrome ones are expanded a chunk at a time.
 void BlitRect32(Surface& target, const RECT& r, unsigned index, std::uint32_t pattern,
                 const SourceForm* source, bool bottomUp) {
     const int n = r.right - r.left;
+    if (source && index == RopIndex(SRCCOPY) && source->surface != &target &&
+        source->surface->bitsPerPixel == 32) {
+        CopyRect32(target, r, *source->surface, source->dx, source->dy);
+        return;
+    }
+    if (!source && (index == RopIndex(BLACKNESS) || index == RopIndex(WHITENESS) ||
+                    index == RopIndex(PATCOPY))) {
+        FillPixels(target, r,
+                   index == RopIndex(BLACKNESS)   ? 0u
+                   : index == RopIndex(WHITENESS) ? kWhitePixel
+                                                  : pattern & kWhitePixel);
+        return;
+    }
     for (int i = 0; i < r.bottom - r.top; ++i) {
         const int y = bottomUp ? r.bottom - 1 - i : r.top + i;
         std::uint32_t* d = target.Row32(y) + r.left;

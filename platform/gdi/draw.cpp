@@ -33,14 +33,6 @@ void Touched(const Target& target, const RECT& drawn) {
     if (target.surface == &Screen()) AddScreenDamage(drawn);
 }
 
-namespace {
-
-void FillPixels(Surface& surface, const RECT& r, std::uint32_t pixel) {
-    for (int y = r.top; y < r.bottom; ++y) FillSpan(surface, y, r.left, r.right, pixel);
-}
-
-}  // namespace
-
 void FillClipped(Target& t, const RECT& logical, std::uint32_t pixel) {
     if (RectEmpty(logical)) return;
     DrawClipped(t, OffsetRect(logical, t.origin.x, t.origin.y),

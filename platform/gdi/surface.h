@@ -52,6 +52,8 @@ inline std::uint32_t SurfacePixel(const Surface& s, COLORREF colour) {
 
 // Fills columns [x0, x1) of row y with a pixel value from SurfacePixel.
 void FillSpan(Surface& s, int y, int x0, int x1, std::uint32_t pixel);
+// Fills a rectangle (within the surface) with a pixel value from SurfacePixel.
+void FillPixels(Surface& s, const RECT& r, std::uint32_t pixel);
 
 RECT SurfaceBounds(const Surface& s);
 RECT IntersectRects(const RECT& a, const RECT& b);  // empty results are (0,0,0,0)

@@ -203,8 +203,13 @@ TEST(GdiBlt, CopiesBetweenDepthsMatchAPixelModel) {
                     const HBRUSH brush = owned(CreateSolidBrush(targetMono ? kWhite : kBrush));
                     SelectObject(target.dc, brush);
                     const HRGN clip = owned(CreateRectRgn(1, 0, kW - 1, kH));
-                    const HRGN hole = owned(CreateRectRgn(100, 2, 180, 4));
-                    CombineRgn(clip, clip, hole, RGN_DIFF);
+                    // Holes leave rows 2 and 3 parts of 4, 8 and 9 pixels too: short rows
+                    // are copied otherwise than long ones.
+                    for (const RECT h :
+                         {RECT{100, 2, 180, 4}, RECT{184, 2, 190, 4}, RECT{198, 2, 290, 4}}) {
+                        const HRGN hole = owned(CreateRectRgnIndirect(&h));
+                        CombineRgn(clip, clip, hole, RGN_DIFF);
+                    }
                     const std::vector<COLORREF> s = Snapshot(source.dc, kW, kH);
                     const std::vector<COLORREF> d = Snapshot(target.dc, kW, kH);
                     SelectClipRgn(target.dc, clip);
