@@ -140,6 +140,28 @@ void FreeObject(HGDIOBJ h) {
     std::unique_ptr<Object> o = Table().Remove(h.h);
     if (!o) return;
     Count(*o, false);
+    if (o->kind == ObjectKind::Region) {
+        // Regions come and go many times a frame. Nothing but their own fields (and the uses,
+        // which a region never has) changes from how a fresh object has them, so only those are
+        // reset, and the rectangle storage stays for the next one unless it grew large.
+        if (o->region.Rects().capacity() > kKeptRegionRects) {
+            o->region = Region();
+        } else {
+            o->region.Clear();
+        }
+        if (o->pending.capacity() > kKeptRegionRects) {
+            o->pending = std::vector<RECT>();
+        } else {
+            o->pending.clear();
+        }
+        o->holeKnown = false;
+        o->hole = POINT{};
+        o->uses = 0;
+        o->holder = 0;
+        o->kind = Object{}.kind;
+        Table().Recycle(std::move(o));
+        return;
+    }
     Region kept = std::move(o->region);
     std::vector<RECT> pending = std::move(o->pending);
     *o = Object{};  // a bitmap's pixels go now
