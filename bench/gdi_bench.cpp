@@ -49,6 +49,18 @@ void BM_BuildFrameRegion(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrameRegion)->Arg(8)->Arg(64)->Arg(128);
 
+// The same region, then read (as selecting it for the clip does): the rectangles added since it
+// was last read are settled into it.
+void BM_BuildAndReadFrameRegion(benchmark::State& state) {
+    for (auto _ : state) {
+        HRGN r = FrameRegion(static_cast<int>(state.range(0)));
+        RECT box;
+        benchmark::DoNotOptimize(GetRgnBox(r, &box));
+        DeleteObject(r);
+    }
+}
+BENCHMARK(BM_BuildAndReadFrameRegion)->Arg(8)->Arg(64)->Arg(128);
+
 // The whole-area copy limited by the frame region: cost follows the region's area.
 void BM_ClippedWholeAreaCopy(benchmark::State& state) {
     Surfaces s;

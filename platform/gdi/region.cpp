@@ -322,44 +322,65 @@ void Region::Assign(const RECT& rect) {
 }
 
 void Region::UnionWithRects(const std::vector<RECT>& rects) {
-    // Every rectangle, the region's own among them, sorted by top; the rows where any starts or
-    // ends; and the rectangles over the band being built. GDI runs on one thread, so the
-    // storage is kept from call to call.
+    // One sweep down the rows where any rectangle, the region's own or an added one, starts or
+    // ends, with the rectangles over each band kept by left. The region's rectangles and rows
+    // are in order already, so only the added ones are sorted and then merged with them. GDI
+    // runs on one thread, so the storage is kept from call to call and settling allocates
+    // nothing once it has grown.
+    static std::vector<RECT> added;
     static std::vector<RECT> all;
+    static std::vector<int> addedRows;
     static std::vector<int> rows;
     static std::vector<RECT> active;
     static std::vector<Span> spans;
-    all.assign(rects_.begin(), rects_.end());
+    added.clear();
     for (const RECT& r : rects) {
-        if (r.left < r.right && r.top < r.bottom) all.push_back(r);
+        if (r.left < r.right && r.top < r.bottom) added.push_back(r);
     }
-    if (all.size() == rects_.size()) return;
-    std::sort(all.begin(), all.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    if (added.empty()) return;
+    const auto byTop = [](const RECT& a, const RECT& b) { return a.top < b.top; };
+    std::sort(added.begin(), added.end(), byTop);
+    all.resize(rects_.size() + added.size());
+    std::merge(rects_.begin(), rects_.end(), added.begin(), added.end(), all.begin(), byTop);
+    addedRows.clear();
+    for (const RECT& r : added) {
+        addedRows.push_back(r.top);
+        addedRows.push_back(r.bottom);
+    }
+    std::sort(addedRows.begin(), addedRows.end());
+    // The region's bands do not overlap, so their tops and bottoms rise along the list.
     rows.clear();
-    for (const RECT& r : all) {
-        rows.push_back(r.top);
-        rows.push_back(r.bottom);
+    std::size_t a = 0;
+    for (BandCursor c(rects_.data(), rects_.data() + rects_.size()); !c.Done(); c.Advance()) {
+        for (const int edge : {c.Current().top(), c.Current().bottom()}) {
+            for (; a < addedRows.size() && addedRows[a] < edge; ++a) rows.push_back(addedRows[a]);
+            rows.push_back(edge);
+        }
     }
-    std::sort(rows.begin(), rows.end());
+    rows.insert(rows.end(), addedRows.begin() + static_cast<std::ptrdiff_t>(a), addedRows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     active.clear();
     RegionBuilder out(std::move(rects_));
     std::size_t next = 0;
+    const auto byLeft = [](const RECT& p, const RECT& q) { return p.left < q.left; };
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
         const int top = rows[i];
         const int bottom = rows[i + 1];
         std::erase_if(active, [top](const RECT& r) { return r.bottom <= top; });
-        for (; next < all.size() && all[next].top <= top; ++next) active.push_back(all[next]);
-        std::sort(active.begin(), active.end(),
-                  [](const RECT& a, const RECT& b) { return a.left < b.left; });
-        spans.clear();
+        for (; next < all.size() && all[next].top <= top; ++next)
+            active.insert(std::upper_bound(active.begin(), active.end(), all[next], byLeft),
+                          all[next]);
+        // At most one span a rectangle: written in place, then cut to what was made.
+        spans.resize(active.size());
+        std::size_t n = 0;
         for (const RECT& r : active) {
-            if (!spans.empty() && r.left <= spans.back().right) {
-                spans.back().right = std::max(spans.back().right, r.right);
+            if (n > 0 && r.left <= spans[n - 1].right) {
+                spans[n - 1].right = std::max(spans[n - 1].right, r.right);
             } else {
-                spans.push_back({r.left, r.right});
+                spans[n++] = Span{r.left, r.right};
             }
         }
+        spans.resize(n);
         out.AddBand(top, bottom, spans);
     }
     *this = out.Finish(RECT{});
