@@ -1,6 +1,7 @@
 // Region objects: the HRGN calls over the region value type.
 #include "platform/gdi/region_calls.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/faults.h"
@@ -44,6 +45,28 @@ bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// A corner of the bounds of a region object's region and kept rectangles that none of them
+// holds: a new hole found without settling, which is the common case for the frame region
+// (its sprites seldom fill the corners of their bounds).
+bool FindUncoveredCorner(const Object& o, POINT* hole) {
+    if (o.region.Empty()) return false;  // kept rectangles come only after two held ones
+    RECT b = o.region.Bounds();
+    for (const RECT& r : o.pending) {
+        b = RECT{std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+                 std::max(b.bottom, r.bottom)};
+    }
+    for (const POINT p : {POINT{b.left, b.top}, POINT{b.right - 1, b.top},
+                          POINT{b.left, b.bottom - 1}, POINT{b.right - 1, b.bottom - 1}}) {
+        if (o.region.Contains(p.x, p.y)) continue;
+        if (std::none_of(o.pending.begin(), o.pending.end(),
+                         [p](const RECT& r) { return Inside(r, p); })) {
+            *hole = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 // target |= rect for a region object: the frame region grows so, a rectangle at a time. Once
 // the region is complex and a hole of it is known, a rectangle that leaves the hole uncovered
 // is only kept for later, so growing by n rectangles costs one sort and sweep of them all.
@@ -63,11 +86,9 @@ int AddRect(Object& target, const RECT& rect) {
             return Complexity(r);
         }
     }
-    if (!Inside(rect, target.hole)) {
-        target.pending.push_back(rect);
-        return COMPLEXREGION;
-    }
     target.pending.push_back(rect);
+    if (!Inside(rect, target.hole)) return COMPLEXREGION;
+    if (FindUncoveredCorner(target, &target.hole)) return COMPLEXREGION;
     Settle(target);
     target.holeKnown = r.FindHole(&target.hole);
     return Complexity(r);
