@@ -65,8 +65,8 @@ class ScriptTest : public ::testing::Test {
         return dir + entry + dib;
     }
 
-    HINSTANCE Compile(const std::string& script) {
-        compiled = vokrc::CompileScriptText(script, (dir / "test.rc").string());
+    HINSTANCE Compile(const std::string& script, const std::vector<std::string>& folders = {}) {
+        compiled = vokrc::CompileScriptText(script, (dir / "test.rc").string(), folders);
         const std::vector<std::uint8_t> image = vok::kernel::WriteResourceImage(compiled.entries);
         return vok::kernel::RegisterModule(image.data(), image.size());
     }
@@ -311,6 +311,50 @@ TEST_F(ScriptTest, IncludedHeadersDefineNamesForTheScript) {
     EXPECT_EQ(headers,
               (std::vector<std::string>{(dir / "ids.h").string(), (dir / "sub/more.h").string(),
                                         (dir / "sub/deeper.h").string()}));
+}
+
+// A header the build writes (the project's addresses) lives in no source folder: a header not
+// beside the including file is found in the first include folder that holds it; one beside it
+// wins; the tool takes the folders as --include-folder, and without them the header is missing.
+TEST_F(ScriptTest, HeadersNotBesideTheIncluderAreFoundInTheIncludeFolders) {
+    Write("gen1/links.h", "#pragma once\n#define HOME \"first\"\n");
+    Write("gen2/links.h", "#define HOME \"second\"\n");
+    Write("gen2/extra.h", "#define EXTRA 5\n");
+    Write("beside.h", "#define B 2\n");
+    Write("gen1/beside.h", "#define B 9\n");
+    const std::string script =
+        "#include \"links.h\"\n#include \"extra.h\"\n#include \"beside.h\"\n"
+        "STRINGTABLE\nBEGIN\n 1, HOME\n EXTRA, \"extra\"\n B, \"b\"\nEND\n";
+    const HINSTANCE module = Compile(script, {(dir / "gen1").string(), (dir / "gen2").string()});
+    ASSERT_TRUE(module);
+    char text[16];
+    EXPECT_EQ(LoadString(module, 1, text, sizeof text), 5);
+    EXPECT_STREQ(text, "first");
+    EXPECT_EQ(LoadString(module, 5, text, sizeof text), 5);
+    EXPECT_EQ(LoadString(module, 2, text, sizeof text), 1);
+    EXPECT_EQ(LoadString(module, 9, text, sizeof text), 0);
+    EXPECT_NE(std::find(compiled.inputs.begin(), compiled.inputs.end(),
+                        (dir / "gen1" / "links.h").string()),
+              compiled.inputs.end());
+    const std::string missing = Error(script);
+    EXPECT_EQ(missing.rfind((dir / "test.rc").string() + ":1: ", 0), 0u) << missing;
+    EXPECT_NE(missing.find("cannot read"), std::string::npos) << missing;
+
+    Write("links.rc", script);
+    auto run = [&](std::vector<std::string> extra) {
+        vok::test::ChildSpec spec;
+        spec.args = {VOKRC,        (dir / "links.rc").string(),
+                     "--output",   (dir / "links.cpp").string(),
+                     "--function", "demo::Image",
+                     "--header",   "demo.h"};
+        spec.args.insert(spec.args.end(), extra.begin(), extra.end());
+        spec.errors = (dir / "stderr.txt").string();
+        return vok::test::RunToEnd(spec);
+    };
+    EXPECT_EQ(run({}), 1);
+    EXPECT_NE(Read("stderr.txt").find("cannot read"), std::string::npos) << Read("stderr.txt");
+    EXPECT_EQ(run({"--include-folder", (dir / "gen2").string()}), 0) << Read("stderr.txt");
+    EXPECT_TRUE(fs::exists(dir / "links.cpp"));
 }
 
 TEST_F(ScriptTest, MistakesInIncludesAreReportedAtTheirFileAndLine) {

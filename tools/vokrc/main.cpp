@@ -1,13 +1,16 @@
 // vokrc SCRIPT --output FILE.cpp --function NS::NAME --header HEADER [--depfile FILE.d]
-// Compiles a resource script into C++ source holding the resource image. A mistake in the
-// script is reported as "file:line: message" and ends the tool with exit code 1, writing
-// nothing.
+//       [--include-folder DIR]...
+// Compiles a resource script into C++ source holding the resource image. Headers the script
+// includes are looked for beside the including file, then in each --include-folder in turn. A
+// mistake in the script is reported as "file:line: message" and ends the tool with exit code 1,
+// writing nothing.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/resource_image.h"
 #include "tools/vokrc/emit.h"
@@ -17,7 +20,7 @@ namespace {
 
 const char kUsage[] =
     "usage: vokrc SCRIPT --output FILE.cpp --function NS::NAME --header HEADER "
-    "[--depfile FILE.d]\n";
+    "[--depfile FILE.d] [--include-folder DIR]...\n";
 
 // Written beside the target and renamed over it, so a failed run leaves no half file.
 void WriteFile(const std::string& path, const std::string& text) {
@@ -45,12 +48,17 @@ std::string EscapeForDepfile(const std::string& path) {
 int main(int argc, char** argv) {
     std::string script;
     std::map<std::string, std::string> options;
+    std::vector<std::string> includeFolders;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) == 0) {
             if (i + 1 >= argc) {
                 std::cerr << "vokrc: " << arg << " needs a value\n" << kUsage;
                 return 2;
+            }
+            if (arg == "--include-folder") {
+                includeFolders.push_back(argv[++i]);
+                continue;
             }
             options[arg] = argv[++i];
         } else if (script.empty()) {
@@ -73,7 +81,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        const vokrc::CompiledScript compiled = vokrc::CompileScript(script);
+        const vokrc::CompiledScript compiled = vokrc::CompileScript(script, includeFolders);
         const std::vector<std::uint8_t> image = vok::kernel::WriteResourceImage(compiled.entries);
         const std::string source = std::filesystem::path(script).filename().string();
         WriteFile(options["--output"],

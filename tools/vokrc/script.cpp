@@ -74,8 +74,10 @@ std::string TypeKey(const ResourceEntry& e) {
 
 class Parser {
   public:
-    Parser(std::vector<Token> tokens, std::string file)
-        : tokens_(std::move(tokens)), file_(std::move(file)) {
+    Parser(std::vector<Token> tokens, std::string file, std::vector<std::string> includeFolders)
+        : tokens_(std::move(tokens)),
+          file_(std::move(file)),
+          includeFolders_(std::move(includeFolders)) {
         const std::filesystem::path folder = std::filesystem::path(file_).parent_path();
         folder_ = folder.empty() ? std::filesystem::path(".") : folder;
     }
@@ -196,14 +198,13 @@ class Parser {
 
     // A header shared with the program's code: its #define lines (and those of the headers it
     // includes) count for the rest of the script. It holds nothing but directives, so that it
-    // stays a header the C++ compiler reads too. Its name is relative to the including file.
+    // stays a header the C++ compiler reads too. Its name is relative to the including file, or
+    // to an include folder when there is no such file beside it.
     void Include(const std::string& name, const std::string& from, int line, int depth) {
         if (depth >= kMaxIncludeDepth)
             throw ScriptError(from, line,
                               "#include nests too deep (do headers include each other?)");
-        std::filesystem::path p(name);
-        if (p.is_relative()) p = std::filesystem::path(from).parent_path() / p;
-        const std::string path = p.string();
+        const std::string path = HeaderPath(name, from);
         if (once_.count(SameFileKey(path))) return;
         const std::vector<std::uint8_t> bytes = ReadWholeFile(path, from, line);
         inputs_.push_back(path);
@@ -214,6 +215,18 @@ class Parser {
                                   "an included file holds only #define, #include and #pragma once");
             at = Directive(tokens, at, path, depth + 1);
         }
+    }
+    std::string HeaderPath(const std::string& name, const std::string& from) const {
+        const std::filesystem::path p(name);
+        if (p.is_absolute()) return p.string();
+        const std::filesystem::path beside = std::filesystem::path(from).parent_path() / p;
+        std::error_code ignored;
+        if (std::filesystem::exists(beside, ignored)) return beside.string();
+        for (const std::string& folder : includeFolders_) {
+            const std::filesystem::path there = std::filesystem::path(folder) / p;
+            if (std::filesystem::exists(there, ignored)) return there.string();
+        }
+        return beside.string();  // read where the message about it makes most sense
     }
     // One file under each of its names ("a/../ids.h" and "ids.h"), for #pragma once.
     static std::string SameFileKey(const std::string& path) {
@@ -514,6 +527,7 @@ class Parser {
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
     std::string file_;
+    std::vector<std::string> includeFolders_;
     std::filesystem::path folder_;
     std::map<std::string, std::vector<Token>> defines_;
     std::set<std::string> once_;  // files with #pragma once, by SameFileKey
@@ -523,16 +537,19 @@ class Parser {
 
 }  // namespace
 
-CompiledScript CompileScriptText(const std::string& text, const std::string& file) {
-    return Parser(Tokenize(text, file), file).Run();
+CompiledScript CompileScriptText(const std::string& text, const std::string& file,
+                                 const std::vector<std::string>& includeFolders) {
+    return Parser(Tokenize(text, file), file, includeFolders).Run();
 }
 
-CompiledScript CompileScript(const std::string& path) {
+CompiledScript CompileScript(const std::string& path,
+                             const std::vector<std::string>& includeFolders) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
     if (!ReadFileBytes(path, &bytes, &reason))
         throw std::runtime_error(path + ": cannot read the script: " + reason);
-    CompiledScript out = CompileScriptText(std::string(bytes.begin(), bytes.end()), path);
+    CompiledScript out =
+        CompileScriptText(std::string(bytes.begin(), bytes.end()), path, includeFolders);
     out.inputs.insert(out.inputs.begin(), path);
     return out;
 }

@@ -14,9 +14,13 @@ struct CompiledScript {
 };
 
 // Compiles the script at path; files it names are found relative to the script's folder.
+// A header it #includes is found beside the including file, else in the first of
+// includeFolders that holds it (headers the build writes, such as the project's addresses).
 // Mistakes throw ScriptError ("file:line: message").
-CompiledScript CompileScript(const std::string& path);
+CompiledScript CompileScript(const std::string& path,
+                             const std::vector<std::string>& includeFolders = {});
 // The same for a script given as text (file names it for messages and relative paths).
-CompiledScript CompileScriptText(const std::string& text, const std::string& file);
+CompiledScript CompileScriptText(const std::string& text, const std::string& file,
+                                 const std::vector<std::string>& includeFolders = {});
 
 }  // namespace vokrc
