@@ -7,6 +7,7 @@
 #include "platform/kernel/dialog_template.h"
 #include "platform/module.h"
 #include "platform/win16.h"
+#include "resources/project_links.h"
 #include "resources/resource_image.h"
 
 namespace {
@@ -257,8 +258,12 @@ TEST(ProgramDialogs, AboutBoxIsFoundByNameInAnyCaseAndNamesTheSaver) {
     };
     EXPECT_NE(text(101).find("Vok"), std::string::npos);
     EXPECT_NE(text(2012).find("MIT"), std::string::npos);
-    EXPECT_NE((text(110) + " " + text(111)).find("See the project's README for where to get it"),
+    // The project's addresses, as the build was given them, each whole on a line of its own.
+    EXPECT_EQ(text(111), VOK_HOMEPAGE);
+    EXPECT_EQ(text(113), VOK_BUGS);
+    EXPECT_NE((text(109) + " " + text(110)).find("find it and read about it at"),
               std::string::npos);
+    EXPECT_NE(text(112).find("bug reports"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // change-password dialog accepts unlocks the saver afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -11,7 +12,11 @@
 
 #include "platform/accounting.h"
 #include "platform/dialog/help_file.h"
+#include "platform/gdi_internal.h"
 #include "platform/kernel/charset.h"
+#include "platform/text/internal.h"
+#include "resources/project_links.h"
+#include "resources/resource_ids.h"
 #include "settings/config_dialog.h"
 #include "shell/change_password.h"
 #include "shell/password_encoding.h"
@@ -347,6 +352,35 @@ TEST_P(HelpRequest, HelpOpensOnContext9000AndQuitsWhenTheDialogCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, HelpRequest, ::testing::Values("F1", "Alt+H"),
                          [](const auto& p) { return p.index == 0 ? "F1" : "HelpButton"; });
+
+// The About box as it shows: every line of text, the project's addresses among them, fits the
+// width of its control in the dialog's font, so none is cut or wrapped.
+TEST_F(DialogFlows, EveryLineOfTheAboutBoxFitsItsControl) {
+    std::vector<std::string> tooWide;
+    std::vector<std::string> lines;
+    Later(150, [&] { Click(50, CentreOf(GetDlgItem(DialogTitled("Vok"), IDC_ABOUT))); });
+    Later(300, [&] {
+        const HWND about = DialogTitled("About the Vok Screen Saver");
+        const int font =
+            vok::gdi::FontIdOf(HGDIOBJ(static_cast<WORD>(SendMessage(about, WM_GETFONT, 0, 0))));
+        for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            const std::string text = TextOf(c);
+            if (!vok::dialog::IsClass(c, vok::dialog::kStaticClass) || text.empty()) continue;
+            lines.push_back(text);
+            RECT r;
+            GetClientRect(c, &r);
+            const SIZE size = vok::text::MeasureText(font, text.c_str(), -1);
+            if (size.cx > r.right - r.left) tooWide.push_back(text);
+        }
+    });
+    Press(400, "Escape");
+    Press(500, "Escape");
+    EXPECT_EQ(RunEntry("/c"), 1);
+    EXPECT_EQ(lines.size(), 18u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), VOK_HOMEPAGE), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), VOK_BUGS), lines.end());
+    EXPECT_TRUE(tooWide.empty()) << tooWide.front();
+}
 
 struct NestedButton {
     const char* name;
