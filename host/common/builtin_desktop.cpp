@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "host/common/tiny_font.h"
 
 namespace vok::common {
 namespace {
@@ -19,26 +23,6 @@ constexpr std::uint32_t kDarkYellow = 0x808000;
 constexpr int kCaption = 18;
 constexpr int kFrame = 4;
 constexpr int kMenu = 18;
-
-// Text far away: letter shapes of three by five pixels (x-height) or by seven (with ascender),
-// one bit a pixel, rows top to bottom.
-struct Glyph {
-    int rows;
-    std::uint8_t bits[7];
-};
-constexpr Glyph kGlyphs[] = {
-    {5, {0b111, 0b001, 0b111, 0b101, 0b111}},                // a
-    {5, {0b111, 0b101, 0b111, 0b100, 0b111}},                // e
-    {5, {0b110, 0b101, 0b101, 0b101, 0b101}},                // n
-    {5, {0b111, 0b101, 0b101, 0b101, 0b111}},                // o
-    {5, {0b111, 0b100, 0b111, 0b001, 0b111}},                // s
-    {5, {0b101, 0b101, 0b101, 0b101, 0b111}},                // u
-    {7, {0b100, 0b100, 0b100, 0b100, 0b100, 0b100, 0b110}},  // l
-    {7, {0b010, 0b010, 0b111, 0b010, 0b010, 0b010, 0b011}},  // t
-    {7, {0b001, 0b001, 0b111, 0b101, 0b101, 0b101, 0b111}},  // d
-    {7, {0b100, 0b100, 0b110, 0b101, 0b101, 0b101, 0b101}},  // h
-};
-constexpr int kGlyphCount = sizeof kGlyphs / sizeof kGlyphs[0];
 
 class Canvas {
   public:
@@ -70,26 +54,25 @@ class Canvas {
             }
         }
     }
-    // Pseudo-text: words of letter shapes, from a seed so every picture is the same.
-    int Words(int x, int y, int right, unsigned seed, std::uint32_t c) {
-        while (x < right) {
-            seed = seed * 1103515245u + 12345u;
-            const int letters = 2 + static_cast<int>((seed >> 16) % 6);
-            if (x + letters * 4 > right) break;
-            for (int i = 0; i < letters; ++i) {
-                seed = seed * 1103515245u + 12345u;
-                const Glyph& g = kGlyphs[(seed >> 16) % kGlyphCount];
-                const int top = y + 7 - g.rows;
-                for (int row = 0; row < g.rows; ++row) {
-                    for (int bit = 0; bit < 3; ++bit) {
-                        if (g.bits[row] & (4 >> bit)) Dot(x + bit, top + row, c);
-                    }
+    // Draws text in the tiny font with its top row at y, glyph by glyph while whole glyphs fit
+    // before `right`; gives the x after the last glyph drawn.
+    int Text(int x, int y, std::string_view text, int right, std::uint32_t c) {
+        for (char ch : text) {
+            const TinyGlyph& g = TinyGlyphOf(ch);
+            if (x + g.width > right) break;
+            for (int row = 0; row < kTinyRows; ++row) {
+                for (int col = 0; col < g.width; ++col) {
+                    if (TinyInk(g, col, row)) Dot(x + col, y + row, c);
                 }
-                x += 4;
             }
-            x += 4;
+            x += g.width + kTinySpacing;
         }
         return x;
+    }
+    // Centred between left and right, or from left (and cut) where it is wider.
+    void CentredText(int left, int right, int y, std::string_view text, std::uint32_t c) {
+        const int w = TinyWidth(text);
+        Text(w <= right - left ? (left + right - w) / 2 : left, y, text, right, c);
     }
 
   private:
@@ -100,8 +83,10 @@ struct Box {
     int l, t, r, b;
 };
 
-// Frame, caption with its system-menu box and size buttons, menu bar; gives the client area.
-Box DrawWindow(Canvas& c, Box w, bool active, unsigned seed) {
+// Frame, caption with its system-menu box, title and size buttons, menu bar; gives the client
+// area.
+Box DrawWindow(Canvas& c, Box w, bool active, TinyText title,
+               std::initializer_list<TinyText> menus) {
     c.Outline(w.l, w.t, w.r, w.b, kBlack);
     c.Fill(w.l + 1, w.t + 1, w.r - 1, w.b - 1, kGrey);
     const int l = w.l + kFrame, r = w.r - kFrame, t = w.t + kFrame;
@@ -117,12 +102,15 @@ Box DrawWindow(Canvas& c, Box w, bool active, unsigned seed) {
             c.Fill(bl + 5 + row, y, bl + kCaption - 5 - row, y + 1, kBlack);
         }
     }
-    const int titleWidth = std::min(80, (r - l) / 3);
-    c.Words((l + r - titleWidth) / 2, t + 5, (l + r + titleWidth) / 2, seed, kWhite);
+    c.CentredText(l + kCaption + 2, r - 2 * kCaption - 2, t + 6, title.View(), kWhite);
     const int menuTop = t + kCaption + 1;
     c.Fill(l, menuTop - 1, r, menuTop, kBlack);
     c.Fill(l, menuTop, r, menuTop + kMenu, kWhite);
-    c.Words(l + 6, menuTop + 5, std::min(r - 6, l + 200), seed + 7, kBlack);
+    int x = l + 6;
+    for (const TinyText& menu : menus) {  // the items that fit, whole
+        if (x + TinyWidth(menu.View()) > r - 6) break;
+        x = c.Text(x, menuTop + 5, menu.View(), r - 6, kBlack) + 10;
+    }
     c.Fill(l, menuTop + kMenu, r, menuTop + kMenu + 1, kBlack);
     const Box client{l, menuTop + kMenu + 1, r, w.b - kFrame};
     c.Fill(client.l, client.t, client.r, client.b, kWhite);
@@ -160,28 +148,75 @@ void Palette(Canvas& c, int x, int y) {
 using IconDraw = void (*)(Canvas&, int, int);
 constexpr IconDraw kIcons[] = {Computer, Folder, Page, Palette};
 
-void Icon(Canvas& c, int index, int x, int y, bool selected, unsigned seed) {
+// An icon and its label, white on the desktop (on blue when selected), centred below it.
+void Icon(Canvas& c, int index, int x, int y, bool selected, TinyText label) {
     kIcons[index % 4](c, x, y);
-    const std::uint32_t back = selected ? kNavy : kTeal;
-    c.Fill(x - 8, y + 34, x + 40, y + 44, back);
-    c.Words(x - 5, y + 35, x + 38, seed, kWhite);
+    const int w = TinyWidth(label.View());
+    const int left = x + 16 - w / 2;
+    c.Fill(left - 2, y + 34, left + w + 2, y + 45, selected ? kNavy : kTeal);
+    c.Text(left, y + 35, label.View(), left + w, kWhite);
 }
 
-// A file list: small folders and names.
+// The open folder and what it holds: folders, then files, each with its small icon.
+struct Entry {
+    TinyText name;
+    bool folder;
+};
+constexpr Entry kEntries[] = {
+    {"Letters", true},      {"Pictures", true},     {"Projects", true},    {"Recipes", true},
+    {"budget.txt", false},  {"holiday.bmp", false}, {"notes.txt", false},  {"plans.txt", false},
+    {"readme.txt", false},  {"report.txt", false},  {"song.wav", false},   {"todo.txt", false},
+    {"letter1.txt", false}, {"letter2.txt", false}, {"garden.bmp", false}, {"music.wav", false},
+};
+constexpr int kEntryCount = sizeof kEntries / sizeof kEntries[0];
+
 void FileList(Canvas& c, Box client) {
     for (int row = 0, y = client.t + 6; y + 12 < client.b; ++row, y += 16) {
         const int x = client.l + 8 + (row > 0 ? 14 : 0);
-        c.Fill(x, y + 2, x + 12, y + 11, kYellow);
-        c.Outline(x, y + 2, x + 12, y + 11, kDarkYellow);
-        c.Words(x + 18, y + 3, std::min(client.r - 4, x + 120), 100u + row, kBlack);
+        // Taller screens list the folder's files again, from the top.
+        const Entry& e = row == 0 ? Entry{"Documents", true} : kEntries[(row - 1) % kEntryCount];
+        if (e.folder) {
+            c.Fill(x, y + 2, x + 12, y + 11, kYellow);
+            c.Outline(x, y + 2, x + 12, y + 11, kDarkYellow);
+        } else {
+            c.Fill(x + 2, y + 1, x + 10, y + 12, kWhite);
+            c.Outline(x + 2, y + 1, x + 10, y + 12, kBlack);
+            for (int line = 0; line < 3; ++line)
+                c.Fill(x + 4, y + 4 + line * 2, x + 8, y + 5 + line * 2, kDarkGrey);
+        }
+        c.Text(x + 18, y + 2, e.name.View(), client.r - 4, kBlack);
     }
 }
 
-// A letter: lines of text of ragged length.
+// A short note, its paragraphs wrapped at spaces to the window's width.
+constexpr TinyText kNote[] = {
+    "Dear reader,",
+    "Vok draws this desktop when it is given no picture of its own. A blade cuts it into "
+    "squares, and the squares fall away one by one.",
+    "Move the mouse or press a key to stop the saver. Set a password in its settings to keep "
+    "others out while you are away.",
+    "Have a nice day!",
+};
+
 void Letter(Canvas& c, Box client) {
-    for (int line = 0, y = client.t + 6; y + 10 < client.b; ++line, y += 11) {
-        const int length = (client.r - client.l - 16) * (60 + (line * 37) % 40) / 100;
-        if (line % 6 != 5) c.Words(client.l + 8, y, client.l + 8 + length, 300u + line, kBlack);
+    const int left = client.l + 8;
+    const int right = client.r - 8;
+    int y = client.t + 6;
+    for (const TinyText& paragraph : kNote) {
+        std::string_view rest = paragraph.View();
+        while (!rest.empty() && y + kTinyRows <= client.b) {
+            // The longest run of whole words that fits; a word wider than the line is cut.
+            std::size_t end = rest.size();
+            while (TinyWidth(rest.substr(0, end)) > right - left) {
+                const std::size_t space = rest.rfind(' ', end - 1);
+                if (space == std::string_view::npos || space == 0) break;
+                end = space;
+            }
+            c.Text(left, y, rest.substr(0, end), right, kBlack);
+            rest.remove_prefix(std::min(rest.size(), end + 1));
+            y += 11;
+        }
+        y += 11;  // a blank line between paragraphs
     }
 }
 
@@ -206,15 +241,21 @@ host::Picture BuiltinDesktop(int width, int height) {
     host::Picture picture{width, height,
                           std::vector<std::uint32_t>(std::size_t(width) * height, kTeal)};
     Canvas c(picture);
-    for (int i = 0; i < 3; ++i) Icon(c, i, 24, 16 + i * 64, i == 0, 20u + i);
-    for (int i = 0; i < 4; ++i) Icon(c, (i + 1) % 4, 24 + i * 72, height - 56, false, 40u + i);
+    constexpr TinyText kLeftIcons[] = {"Computer", "Documents", "Notes"};
+    constexpr TinyText kBottomIcons[] = {"Archive", "Todo", "Paint", "Network"};
+    for (int i = 0; i < 3; ++i) Icon(c, i, 24, 16 + i * 64, i == 0, kLeftIcons[i]);
+    for (int i = 0; i < 4; ++i)
+        Icon(c, (i + 1) % 4, 24 + i * 72, height - 56, false, kBottomIcons[i]);
 
     auto at = [&](int fx, int fy, int fr, int fb) {  // fractions of the screen, in hundredths
         return Box{width * fx / 100, height * fy / 100, width * fr / 100, height * fb / 100};
     };
-    FileList(c, DrawWindow(c, at(18, 6, 64, 60), false, 1));
-    Drawing(c, DrawWindow(c, at(26, 46, 58, 88), false, 2));
-    Letter(c, DrawWindow(c, at(44, 22, 94, 74), true, 3));
+    FileList(c, DrawWindow(c, at(18, 6, 64, 60), false, "Files - Documents",
+                           {"File", "Disk", "Tree", "View", "Options", "Help"}));
+    Drawing(c, DrawWindow(c, at(26, 46, 58, 88), false, "Paint - garden.bmp",
+                          {"File", "Edit", "View", "Image", "Help"}));
+    Letter(c, DrawWindow(c, at(44, 22, 94, 74), true, "Notes - readme.txt",
+                         {"File", "Edit", "Search", "Help"}));
     return picture;
 }
 
