@@ -2,13 +2,46 @@
 // and that the window system builds window DCs from. Not for the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/region.h"
+#include "platform/os/zero_pages.h"
 #include "platform/win16_types.h"
 
 namespace vok::gdi {
+
+// Storage for pixels, from the system's zero pages: a new surface is zero without being written,
+// so only the pages something draws on become resident (the compose surface is mostly never
+// drawn outside the frame regions).
+template <class T>
+struct ZeroPageAllocator {
+    using value_type = T;
+    ZeroPageAllocator() = default;
+    template <class U>
+    ZeroPageAllocator(const ZeroPageAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* memory = os::AllocateZeroPages(n * sizeof(T));
+        if (memory == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* p, std::size_t n) noexcept { os::FreeZeroPages(p, n * sizeof(T)); }
+    // Value-initialising leaves the zero there: writing it would make the page resident.
+    template <class U>
+    void construct(U* /*p*/) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroPageAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+using PixelBytes = std::vector<std::uint8_t, ZeroPageAllocator<std::uint8_t>>;
 
 // Pixels: 32 bits per pixel (0x00RRGGBB in a uint32_t) or 1 bit per pixel (most significant bit
 // first, 1 = white/background, 0 = black/text), rows top to bottom.
@@ -17,7 +50,7 @@ struct Surface {
     int height = 0;
     int bitsPerPixel = 32;  // 32 or 1
     int stride = 0;         // bytes per row
-    std::vector<std::uint8_t> bits;
+    PixelBytes bits;
 
     std::uint32_t* Row32(int y) {
         return reinterpret_cast<std::uint32_t*>(bits.data() + y * stride);

@@ -21,7 +21,10 @@ bool MakeSurface(Surface* surface, int width, int height, int bitsPerPixel) {
     surface->height = height;
     surface->bitsPerPixel = bitsPerPixel;
     surface->stride = static_cast<int>(bytes / height);
-    surface->bits.assign(static_cast<std::size_t>(bytes), 0);
+    // Fresh pages: a resize of the old storage would write the zeros.
+    PixelBytes fresh;
+    fresh.resize(static_cast<std::size_t>(bytes));
+    surface->bits.swap(fresh);
     return true;
 }
 

@@ -284,7 +284,7 @@ TEST_F(ComposeTest, AMissingRectangleKeepsItsOldPicture) {
     s.y = s.prevY = 10;
     s.lastFrame = 0;
     ComposeFrame(screen);  // shows the blade at (10, 10)
-    const std::vector<std::uint8_t> before = vok::gdi::Screen().bits;
+    const vok::gdi::PixelBytes before = vok::gdi::Screen().bits;
     s.x = 200;
     s.y = 150;
 
@@ -324,7 +324,7 @@ TEST_F(ComposeTest, AQuietTickLeavesTheScreenUntouchedAndStillSteps) {
     hidden.state = 1;
     ComposeFrame(screen);
     vok::gdi::TakeScreenDamage();
-    const std::vector<std::uint8_t> before = vok::gdi::Screen().bits;
+    const vok::gdi::PixelBytes before = vok::gdi::Screen().bits;
 
     ComposeFrame(screen);
     EXPECT_TRUE(vok::gdi::TakeScreenDamage().empty());

@@ -53,7 +53,7 @@ class SurfacesTest : public enginetest::EngineTest {
         SetPixel(dc, 3, 2, RGB(0x12, 0x34, 0x56));
         return enginetest::PixelOf(enginetest::SurfaceOf(bitmap), 3, 2) == 0x123456;
     }
-    static std::vector<std::uint8_t> BitsOf(HBITMAP bitmap) {
+    static vok::gdi::PixelBytes BitsOf(HBITMAP bitmap) {
         return enginetest::SurfaceOf(bitmap).bits;
     }
 };
@@ -88,7 +88,7 @@ TEST_F(SurfacesTest, MakesWhatItCanReportsTheEssentialOnesAndReleasesExactlyWhat
 TEST_F(SurfacesTest, RestoreShowsTheDesktopAsCapturedWhateverTheBackgroundHeld) {
     ASSERT_EQ(CreateSurfaces(screen, 1, 1, 0), 0);
     enginetest::PaintScreenPattern(1);
-    const std::vector<std::uint8_t> desktop = vok::gdi::Screen().bits;
+    const vok::gdi::PixelBytes desktop = vok::gdi::Screen().bits;
     CopyScreenToBackground(screen);
     CopyScreenToSnapshot(screen);
     EXPECT_EQ(BitsOf(BackgroundBitmap), desktop);
@@ -111,7 +111,7 @@ TEST_F(SurfacesTest, RestoreShowsTheDesktopAsCapturedWhateverTheBackgroundHeld) 
 
 TEST_F(SurfacesTest, WithoutASnapshotRestoreShowsTheBackgroundUnchanged) {
     enginetest::PaintScreenPattern(3);
-    const std::vector<std::uint8_t> desktop = vok::gdi::Screen().bits;
+    const vok::gdi::PixelBytes desktop = vok::gdi::Screen().bits;
 
     vok::faults::FailNth("CreateCompatibleBitmap", 3);
     ASSERT_EQ(CreateSurfaces(screen, 1, 1, 0), 0);

@@ -168,6 +168,31 @@ TEST(GdiDc, CompatibleBitmapFormats) {
     EXPECT_EQ(vok::accounting::LiveGdiObjects(), 0);
 }
 
+// A bitmap starts black however its memory was used before: surfaces take fresh zero pages and
+// do not write the zeros, so a block reused from a freed, drawn one would show through.
+TEST(GdiDc, NewBitmapsAreBlackWhereFreedOnesWereDrawn) {
+    vok::gdi::InitScreen(8, 8);
+    HDC dc = CreateCompatibleDC(HDC{});
+    for (const int side : {16, 1024}) {  // small blocks from the heap, large ones mapped
+        SCOPED_TRACE(side);
+        for (int round = 0; round < 3; ++round) {
+            HBITMAP b = CreateCompatibleBitmap(HDC{}, side, side);
+            ASSERT_TRUE(b);
+            const HGDIOBJ old = SelectObject(dc, b);
+            long long lit = 0;
+            for (int y = 0; y < side; y += 7) {
+                for (int x = 0; x < side; x += 5) lit += GetPixel(dc, x, y) != 0;
+            }
+            EXPECT_EQ(lit, 0) << "round " << round;
+            PatBlt(dc, 0, 0, side, side, WHITENESS);
+            SelectObject(dc, old);
+            DeleteObject(b);
+        }
+    }
+    DeleteDC(dc);
+    EXPECT_EQ(vok::accounting::LiveGdiObjects(), 0);
+}
+
 TEST(GdiDc, SaveAndRestoreState) {
     HDC dc = CreateCompatibleDC(HDC{});
     HBITMAP first = CreateCompatibleBitmap(HDC{}, 2, 2);
