@@ -87,8 +87,10 @@ int LaunchHeadless(const Options& o, const Program& program) {
     // Each headless run is a machine of its own: no other copy runs on its screen.
     const int result = CallEntry(program.entry, module.instance(), false, o);
     ShowLastDrawing();
+    // The files are made from the platform's screen, as shown, before stopping draws on it.
+    const bool written = WriteOutputs(run);
     platform::Stop();
-    if (!WriteOutputs(run)) return kBadLaunch;
+    if (!written) return kBadLaunch;
     return run.Ended() ? kRunEndedByHost : result;
 }
 

@@ -85,7 +85,8 @@ class Host {
     // kNoDeadline: no deadline. The headless host's clock jumps instead of waiting.
     virtual bool WaitEvent(std::uint32_t deadline, Event* event) = 0;
 
-    // The picture the desktop shows behind all windows; false when the host has none.
+    // The picture the desktop shows behind all windows; false when the host has none. Asked
+    // once as the platform starts, which keeps what it is given: a host keeps no copy.
     virtual bool DesktopPicture(Picture* out) = 0;
     // The folder holding control.ini.
     virtual std::string SettingsFolder() = 0;

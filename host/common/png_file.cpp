@@ -67,11 +67,21 @@ bool ReadPng(const std::string& path, host::Picture* out, std::string* error) {
 }
 
 bool WritePng(const std::string& path, const host::Picture& picture, std::string* error) {
-    std::vector<png_byte> rgb(picture.pixels.size() * 3);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        rgb[i * 3 + 0] = static_cast<png_byte>(picture.pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<png_byte>(picture.pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<png_byte>(picture.pixels[i]);
+    return WritePng(path, picture.pixels.data(), picture.width, picture.width, picture.height,
+                    error);
+}
+
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int stride, int width,
+              int height, std::string* error) {
+    std::vector<png_byte> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * stride;
+        png_byte* out = &rgb[static_cast<std::size_t>(y) * width * 3];
+        for (int x = 0; x < width; ++x) {
+            out[x * 3 + 0] = static_cast<png_byte>(row[x] >> 16);
+            out[x * 3 + 1] = static_cast<png_byte>(row[x] >> 8);
+            out[x * 3 + 2] = static_cast<png_byte>(row[x]);
+        }
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -81,8 +91,8 @@ bool WritePng(const std::string& path, const host::Picture& picture, std::string
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
     const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
     const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;

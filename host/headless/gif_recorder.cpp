@@ -38,17 +38,16 @@ host::Rect Clip(const host::Rect& r, int width, int height) {
             std::min(r.bottom, height)};
 }
 
-// The smallest rectangle inside area where the two pictures differ.
-host::Rect Difference(const host::Picture& a, const host::Picture& b, const host::Rect& area) {
+// The smallest rectangle inside area where the screen differs from the picture.
+host::Rect Difference(const ScreenPixels& a, const host::Picture& b, const host::Rect& area) {
     host::Rect box{};
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint32_t* pa = &a.pixels[static_cast<std::size_t>(y) * a.width];
         const std::uint32_t* pb = &b.pixels[static_cast<std::size_t>(y) * b.width];
         int left = area.left;
-        while (left < area.right && pa[left] == pb[left]) ++left;
+        while (left < area.right && a.At(left, y) == pb[left]) ++left;
         if (left == area.right) continue;
         int right = area.right;
-        while (pa[right - 1] == pb[right - 1]) --right;
+        while (a.At(right - 1, y) == pb[right - 1]) --right;
         box = Unite(box, host::Rect{left, y, right, y + 1});
     }
     return box;
@@ -109,7 +108,7 @@ void GifRecorder::Check(int result) {
     if (result == GIF_ERROR && error_ == 0) error_ = gif_->Error;
 }
 
-void GifRecorder::BeforeChange(std::uint32_t time, const host::Picture& shown) {
+void GifRecorder::BeforeChange(std::uint32_t time, const ScreenPixels& shown) {
     if (gif_ == nullptr || !open_ || Hundredths(time) == openAt_) return;
     Finish(shown);
     open_ = false;
@@ -126,7 +125,7 @@ void GifRecorder::Changed(std::uint32_t time, const host::Rect* rects, int count
 
 // The open frame is complete: encode what changed, and write the frame before it now that its
 // delay is known.
-void GifRecorder::Finish(const host::Picture& shown) {
+void GifRecorder::Finish(const ScreenPixels& shown) {
     if (frames_++ % keepOneIn_ != 0) return;
     const host::Rect box =
         anyEncoded_ ? Difference(shown, encoded_, damage_) : host::Rect{0, 0, width_, height_};
@@ -138,8 +137,9 @@ void GifRecorder::Finish(const host::Picture& shown) {
     for (int y = box.top; y < box.bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width_;
         for (int x = box.left; x < box.right; ++x) {
-            frame.indices.push_back(palette_->Nearest(shown.pixels[row + x]));
-            encoded_.pixels[row + x] = shown.pixels[row + x];
+            const std::uint32_t pixel = shown.At(x, y);
+            frame.indices.push_back(palette_->Nearest(pixel));
+            encoded_.pixels[row + x] = pixel;
         }
     }
     if (pending_) Write(*pending_, Played(openAt_) - Played(pending_->hundredths));
@@ -182,7 +182,7 @@ void GifRecorder::WriteOne(const Frame& frame, int delay) {
     }
 }
 
-bool GifRecorder::Close(std::uint32_t endTime, const host::Picture& shown, std::string* error) {
+bool GifRecorder::Close(std::uint32_t endTime, const ScreenPixels& shown, std::string* error) {
     if (gif_ == nullptr) return true;
     if (!anyEncoded_ && !open_) {
         // Nothing was ever shown: one frame of the screen as it is, for the whole run.

@@ -19,6 +19,17 @@ struct GifFileType;
 
 namespace vok::headless {
 
+// The screen as the host was last given it: rows of the recording's width, stride pixels
+// apart. No pixels: nothing was shown yet, the screen is black.
+struct ScreenPixels {
+    const std::uint32_t* pixels = nullptr;
+    int stride = 0;
+
+    std::uint32_t At(int x, int y) const {
+        return pixels == nullptr ? 0 : pixels[static_cast<std::size_t>(y) * stride + x];
+    }
+};
+
 class GifRecorder {
   public:
     GifRecorder() = default;
@@ -31,12 +42,13 @@ class GifRecorder {
               int keepOneIn, std::string* error);
     bool IsOpen() const { return gif_ != nullptr; }
 
-    // The screen is about to change at time (ms); shown is what it showed until then.
-    void BeforeChange(std::uint32_t time, const host::Picture& shown);
+    // The clock moves on to time (ms); shown is what the screen shows until then. A frame of
+    // an earlier hundredth is complete: it is encoded now, before anything draws over it.
+    void BeforeChange(std::uint32_t time, const ScreenPixels& shown);
     // The screen changed in these rectangles at time.
     void Changed(std::uint32_t time, const host::Rect* rects, int count);
     // Ends the recording at endTime with the last frame as shown.
-    bool Close(std::uint32_t endTime, const host::Picture& shown, std::string* error);
+    bool Close(std::uint32_t endTime, const ScreenPixels& shown, std::string* error);
 
   private:
     struct Frame {
@@ -45,7 +57,7 @@ class GifRecorder {
         std::uint32_t hundredths = 0;  // when it was first shown
     };
 
-    void Finish(const host::Picture& shown);
+    void Finish(const ScreenPixels& shown);
     std::uint32_t Played(std::uint32_t hundredths) const;
     void Write(const Frame& frame, std::uint32_t delay);
     void WriteOne(const Frame& frame, int delay);
@@ -57,7 +69,7 @@ class GifRecorder {
     int height_ = 0;
     int keepOneIn_ = 1;
     std::unique_ptr<GifPalette> palette_;
-    host::Picture encoded_;  // the screen as the frames written so far show it
+    host::Picture encoded_;  // the screen as the frames written so far show it: the one copy
     bool anyEncoded_ = false;
     host::Rect damage_{};  // changed since the last encoded frame
     bool open_ = false;    // a frame is being shown, within hundredth openAt_

@@ -23,7 +23,9 @@ bool Requested(const std::atomic<bool>* flag) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessConfig config)
-    : input_(std::move(config.input)),
+    : width_(config.width),
+      height_(config.height),
+      input_(std::move(config.input)),
       endTime_(config.endTime),
       realtime_(config.realtime),
       wallStart_(std::chrono::steady_clock::now()),
@@ -34,15 +36,17 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
       audioChunk_(kAudioChunk),
       closeRequested_(config.closeRequested),
       cursor_{config.width / 2, config.height / 2} {
-    shown_ = {config.width, config.height,
-              std::vector<std::uint32_t>(std::size_t(config.width) * config.height, 0)};
-    desktop_ = config.desktop.pixels.empty()
-                   ? common::BuiltinDesktop(config.width, config.height)
-                   : common::FitPicture(config.desktop, config.width, config.height);
+    if (!config.desktop.pixels.empty()) {
+        desktop_ = common::FitPicture(config.desktop, config.width, config.height);
+    }
+}
+
+host::Picture HeadlessHost::Desktop() const {
+    return desktop_.pixels.empty() ? common::BuiltinDesktop(width_, height_) : desktop_;
 }
 
 bool HeadlessHost::RecordTo(const std::string& path, int keepOneIn, std::string* error) {
-    return recorder_.Open(path, shown_.width, shown_.height, desktop_, keepOneIn, error);
+    return recorder_.Open(path, width_, height_, Desktop(), keepOneIn, error);
 }
 
 bool HeadlessHost::AudioTo(const std::string& path, std::string* error) {
@@ -59,26 +63,27 @@ bool HeadlessHost::FinishOutputs(std::string* error) {
         };
         note(recorder_.Close(now_, shown_, &problem));
         note(audioFile_.Close(&problem));
-        note(screenshotPath_.empty() || common::WritePng(screenshotPath_, shown_, &problem));
+        note(screenshotPath_.empty() || WriteScreenshot(&problem));
         outputsError_ = problems;
     }
     *error = *outputsError_;
     return outputsError_->empty();
 }
 
+bool HeadlessHost::WriteScreenshot(std::string* error) const {
+    if (shown_.pixels == nullptr) {
+        return common::WritePng(
+            screenshotPath_,
+            host::Picture{width_, height_,
+                          std::vector<std::uint32_t>(std::size_t(width_) * height_, 0)},
+            error);
+    }
+    return common::WritePng(screenshotPath_, shown_.pixels, shown_.stride, width_, height_, error);
+}
+
 void HeadlessHost::Present(const std::uint32_t* pixels, int stride, const host::Rect* rects,
                            int count) {
-    recorder_.BeforeChange(now_, shown_);
-    for (int i = 0; i < count; ++i) {
-        const int left = std::max(rects[i].left, 0), right = std::min(rects[i].right, shown_.width);
-        const int top = std::max(rects[i].top, 0),
-                  bottom = std::min(rects[i].bottom, shown_.height);
-        if (left >= right) continue;
-        for (int y = top; y < bottom; ++y) {
-            std::memcpy(&shown_.pixels[std::size_t(y) * shown_.width + left],
-                        pixels + std::size_t(y) * stride + left, std::size_t(right - left) * 4);
-        }
-    }
+    shown_ = {pixels, stride};
     recorder_.Changed(now_, rects, count);
 }
 
@@ -124,14 +129,22 @@ bool HeadlessHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
     return PollEvent(event);
 }
 
+// The platform keeps the picture: a given one is handed over, not copied.
 bool HeadlessHost::DesktopPicture(host::Picture* out) {
-    *out = desktop_;
+    if (desktop_.pixels.empty()) {
+        *out = common::BuiltinDesktop(width_, height_);
+    } else {
+        *out = std::move(desktop_);
+        desktop_ = host::Picture{};
+    }
     return true;
 }
 
 void HeadlessHost::AdvanceTo(std::uint32_t time) {
     if (time <= now_) return;
     if (realtime_) time = PaceTo(time);
+    // Nothing has drawn since the last present: the screen still shows the frame that ends.
+    recorder_.BeforeChange(time, shown_);
     RenderAudio(time);
     now_ = time;
 }

@@ -64,11 +64,10 @@ class HeadlessHost : public host::Host {
     // each.
     bool FinishOutputs(std::string* error);
 
-    const host::Picture& Shown() const { return shown_; }
     host::Point Cursor() const { return cursor_; }
 
-    int ScreenWidth() const override { return shown_.width; }
-    int ScreenHeight() const override { return shown_.height; }
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
     void Present(const std::uint32_t* pixels, int stride, const host::Rect* rects,
                  int count) override;
     std::uint32_t Now() override { return now_; }
@@ -83,12 +82,19 @@ class HeadlessHost : public host::Host {
     int AudioDevices() override { return 1; }
 
   private:
+    host::Picture Desktop() const;
+    bool WriteScreenshot(std::string* error) const;
     void AdvanceTo(std::uint32_t time);
     std::uint32_t PaceTo(std::uint32_t time);
     void RenderAudio(std::uint32_t time);
     bool End(RunEnd why, host::Event* quit);
 
-    host::Picture shown_;
+    // No copy of the screen: the platform's own, as last presented, is what the files show.
+    int width_ = 0;
+    int height_ = 0;
+    ScreenPixels shown_;
+    // A given desktop picture, fitted, until the platform takes it; the built-in one is drawn
+    // whenever it is asked for.
     host::Picture desktop_;
     std::vector<ScriptedEvent> input_;
     std::size_t nextInput_ = 0;

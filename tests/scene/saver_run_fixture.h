@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/picture_fit.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/input_script.h"
 #include "platform/accounting.h"
@@ -127,8 +128,9 @@ class SaverRun : public ::testing::Test {
                       unsigned(keyAt % 1000));
         EXPECT_TRUE(vok::headless::ParseInputScript(key, width, height, &config.input, &error))
             << error.message;
+        // The host hands its picture to the platform and keeps none: the picture as shown.
+        desktop_ = vok::common::FitPicture(config.desktop, width, height);
         host_ = std::make_unique<vok::headless::HeadlessHost>(std::move(config));
-        EXPECT_TRUE(host_->DesktopPicture(&desktop_));
 
         Result result;
         if (!vok::platform::Start(host_.get())) {

@@ -178,22 +178,37 @@ TEST(HeadlessClock, RealTimePacesTheVirtualClockToTheWallClock) {
     EXPECT_EQ(host.Now(), 120u);
 }
 
-TEST(HeadlessScreen, PresentCopiesOnlyTheChangedRectangles) {
+// The host keeps no copy of the screen: the files are made from the one it was given, read
+// only within the presented rectangles, which may run off the screen.
+TEST(HeadlessScreen, TheRecordingReadsThePresentedScreenWithinTheScreen) {
+    test::ScratchFolder folder;
     HeadlessHost host(Config());
-    const auto frame = test::Filled(64, 48, 0x123456);
-    const vok::host::Rect rects[] = {{2, 3, 5, 4},
-                                     {60, 40, 70, 50}};  // the second runs off the screen
-    host.Present(frame.pixels.data(), 64, rects, 2);
-    const host::Picture& shown = host.Shown();
-    int changed = 0;
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const bool inside = (x >= 2 && x < 5 && y == 3) || (x >= 60 && y >= 40);
-            EXPECT_EQ(shown.pixels[y * 64 + x], inside ? 0x123456u : 0u) << x << "," << y;
-            changed += inside;
-        }
+    std::string error;
+    ASSERT_TRUE(host.RecordTo(folder.File("run.gif"), 1, &error)) << error;
+    host.ScreenshotTo(folder.File("run.png"));
+    auto screen = test::Filled(64, 48, 0x008080);
+    const vok::host::Rect whole{0, 0, 64, 48};
+    host.Present(screen.pixels.data(), 64, &whole, 1);
+    host::Event e;
+    host.WaitEvent(100, &e);
+    for (int y = 40; y < 48; ++y) {
+        for (int x = 60; x < 64; ++x) screen.pixels[y * 64 + x] = 0xFFFFFF;
     }
-    EXPECT_EQ(changed, 3 + 4 * 8);
+    screen.pixels[3 * 64 + 2] = 0xFFFFFF;
+    const vok::host::Rect rects[] = {{2, 3, 5, 4}, {60, 40, 70, 50}};
+    host.Present(screen.pixels.data(), 64, rects, 2);
+    host.WaitEvent(200, &e);
+    ASSERT_TRUE(host.FinishOutputs(&error)) << error;
+
+    const auto recording = test::ReadGif(folder.File("run.gif"));
+    ASSERT_EQ(recording.frames.size(), 2u);
+    const auto& box = recording.frames[1].box;
+    EXPECT_EQ((std::vector<int>{box.left, box.top, box.right, box.bottom}),
+              (std::vector<int>{2, 3, 64, 48}));
+    EXPECT_EQ(recording.frames[1].canvas.pixels, screen.pixels);
+    host::Picture shot;
+    ASSERT_TRUE(common::ReadPng(folder.File("run.png"), &shot, &error)) << error;
+    EXPECT_EQ(shot.pixels, screen.pixels);
 }
 
 TEST(HeadlessScreen, DesktopIsTheGivenPictureFittedOrTheBuiltInOne) {
