@@ -69,6 +69,10 @@ std::vector<RECT> TakeScreenDamage();
 void TakeScreenDamage(std::vector<RECT>* into);
 // Marks a rectangle of the screen as changed (for drawing done outside GDI).
 void AddScreenDamage(const RECT& rect);
+// Blits that read the screen since it was made: the window system lets the desktop's picture
+// go only once something may have taken it from there.
+unsigned long ScreenReads();
+void NoteScreenRead();
 
 // A DC that draws onto a surface (the screen) with its own origin at `origin` in surface
 // coordinates and every drawing limited to `visible` (surface coordinates). The window system

@@ -193,6 +193,7 @@ BOOL Blit(HDC target, int x, int y, int width, int height, HDC source, int sx, i
         if (!ss) return FALSE;
         const POINT so = DcOrigin(*sd);
         form.surface = ss;
+        if (ss == &Screen()) NoteScreenRead();
         form.dx = sx + so.x - dest.left;
         form.dy = sy + so.y - dest.top;
         form.toMono = t.surface->bitsPerPixel == 1 && ss->bitsPerPixel == 32;

@@ -11,6 +11,8 @@ Region& Damage() {
     return *damage;
 }
 
+unsigned long reads = 0;
+
 }  // namespace
 
 Surface& Screen() {
@@ -22,6 +24,15 @@ void InitScreen(int width, int height) {
     Surface& s = Screen();
     if (!MakeSurface(&s, width, height, 32)) s = Surface{0, 0, 32, 0, {}};
     Damage() = Region(SurfaceBounds(s));
+    reads = 0;
+}
+
+unsigned long ScreenReads() {
+    return reads;
+}
+
+void NoteScreenRead() {
+    ++reads;
 }
 
 std::vector<RECT> TakeScreenDamage() {

@@ -13,6 +13,7 @@
 
 #include "platform/gdi_internal.h"
 #include "platform/host.h"
+#include "platform/user/desktop_picture.h"
 #include "platform/win16_user.h"
 
 namespace vok::user {
@@ -142,7 +143,7 @@ struct State {
     ATOM nextAtom = 0xC000;
     WORD nextHandle = 0x0100;
     HWND desktop;
-    host::Picture desktopPicture;
+    DesktopPicture desktopPicture;
     Visibility visible;    // as of the last change
     std::set<WORD> moved;  // windows whose contents moved in the change under way
     std::vector<HWND> pendingErase;

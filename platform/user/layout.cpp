@@ -88,6 +88,10 @@ void EndChange(const Visibility& before) {
     Visibility after = ComputeVisibility();
     const gdi::Region desktop = after.desktop.Subtract(before.desktop);
     if (!desktop.Empty()) PaintDesktop(desktop);
+    // A saver took the desktop from the screen and covers it: the picture is not needed whole.
+    if (after.desktop.Empty() && s.desktopPicture.Whole() && gdi::ScreenReads() > 0) {
+        s.desktopPicture.Release();
+    }
     for (const auto& [h, parts] : after.windows) {
         Window* w = Find(HWND(h));
         const auto old = before.windows.find(h);
@@ -194,20 +198,14 @@ void BringToTop(HWND window) {
 
 void PaintDesktop(const gdi::Region& screenRegion) {
     gdi::Surface& screen = gdi::Screen();
-    const host::Picture& picture = S().desktopPicture;
+    const DesktopPicture& picture = S().desktopPicture;
     const COLORREF c = GetSysColor(COLOR_BACKGROUND);
     const std::uint32_t background = (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
                                      (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
     const gdi::Region area = screenRegion.IntersectRect(ScreenBounds());
     for (const RECT& r : area.Rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
-            std::uint32_t* row = screen.Row32(y);
-            const bool inPicture = y < picture.height;
-            for (int x = r.left; x < r.right; ++x) {
-                row[x] = inPicture && x < picture.width
-                             ? picture.pixels[static_cast<std::size_t>(y) * picture.width + x]
-                             : background;
-            }
+            picture.PaintRow(y, r.left, r.right, screen.Row32(y), background);
         }
         gdi::AddScreenDamage(r);
     }

@@ -48,11 +48,8 @@ bool StartWindowSystem(host::Host* host) {
     State& s = S();
     s = State{};
     s.started = true;
-    if (!host->DesktopPicture(&s.desktopPicture)) s.desktopPicture = host::Picture{};
-    const auto& p = s.desktopPicture;
-    if (p.width < 0 || p.height < 0 ||
-        p.pixels.size() < static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
-        s.desktopPicture = host::Picture{};
+    host::Picture picture;
+    if (host->DesktopPicture(&picture)) s.desktopPicture.Set(std::move(picture));
     MakeDesktop();
     return true;
 }

@@ -83,6 +83,67 @@ TEST_F(Exposure, ScreenWithoutDesktopPictureShowsTheDesktopColour) {
               static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)));
 }
 
+// The picture is let go once the screen has been read and the desktop is all covered; a flat
+// picture is kept as runs and always comes back exactly, any other shows the desktop colour.
+TEST_F(Exposure, TheDesktopPictureComesBackAsKeptAfterASaverTookIt) {
+    host::Picture flat{320, 200, std::vector<std::uint32_t>(320 * 200, 0x008080)};
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 30; x < 200; ++x) flat.pixels[y * 320 + x] = (x / 9) % 2 ? 0xC0C0C0 : 0x000080;
+    }
+    host::Picture varied{320, 200, {}};
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) varied.pixels.push_back(DesktopPixel(x, y));
+    }
+    const COLORREF c = GetSysColor(COLOR_BACKGROUND);
+    const std::uint32_t colour = GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    const struct {
+        const char* name;
+        const host::Picture& picture;
+        bool read;
+        RECT cover;
+        bool comesBack;
+    } cases[] = {
+        {"flat, read, covered", flat, true, {0, 0, 320, 200}, true},
+        {"varied, read, covered", varied, true, {0, 0, 320, 200}, false},
+        {"varied, covered without a read", varied, false, {0, 0, 320, 200}, true},
+        {"varied, read, a pixel left uncovered", varied, true, {0, 0, 320, 199}, true},
+        {"varied, read, covered by more than the screen", varied, true, {-5, -5, 330, 210}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::Stop();
+        host.SetDesktopPicture(k.picture);
+        ASSERT_TRUE(platform::Start(&host));
+        Register("Black", 0, Brush(BLACK_BRUSH));
+        Register("White", 0, Brush(WHITE_BRUSH));
+        const HWND saver = Popup("Black", k.cover, 0);
+        ASSERT_TRUE(saver);
+        if (k.read) {  // as a saver takes the desktop: through its hidden window's DC
+            const HDC screen = GetDC(saver);
+            const HDC memory = CreateCompatibleDC(screen);
+            const HBITMAP copy = CreateCompatibleBitmap(screen, 320, 200);
+            const HGDIOBJ old = SelectObject(memory, copy);
+            BitBlt(memory, 0, 0, 320, 200, screen, 0, 0, SRCCOPY);
+            SelectObject(memory, old);
+            DeleteObject(copy);
+            DeleteDC(memory);
+            ReleaseDC(saver, screen);
+        }
+        ShowWindow(saver, SW_SHOW);
+        DestroyWindow(saver);
+        // Then a window whose left edge is the last column of a run of the flat picture.
+        DestroyWindow(Popup("White", {44, 25, 101, 50}));
+        int wrong = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const std::uint32_t expected = k.comesBack ? k.picture.pixels[y * 320 + x] : colour;
+                wrong += ScreenAt(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(Exposure, DcOfAHiddenWindowReadsAndWritesWhatTheScreenShows) {
     const HWND top = Popup("Black", {0, 0, 40, 40});
     const HWND hidden = Popup("White", {20, 20, 120, 120}, 0);

@@ -124,6 +124,7 @@ class FakeHost : public host::Host {
     void SetHorizon(DWORD time) { horizon_ = time; }
     void Advance(DWORD ms) { clock_ += ms; }  // a program that works for a while
     void SetDesktop(bool has) { hasDesktop_ = has; }
+    void SetDesktopPicture(host::Picture picture) { picture_ = std::move(picture); }
 
     // ---- records
     struct PresentRecord {
