@@ -151,6 +151,7 @@ int LaunchOnDisplay(const Options& o, const Program& program) {
     config.lock = !xscreensaver && RunsTheSaver(o.commandLine) &&
                   ProtectionOn(module.instance(), program.settings);
     config.closeRequested = &CloseRequested();
+    config.speed = o.speed;
     config.sound = o.sound != 3;  // --sound none
     config.say = Say;
     config.settingsWritten = TellUnwrittenSettings();

@@ -30,6 +30,7 @@ headless::HeadlessConfig HeadlessConfigFor(const Options& o) {
     }
     config.endTime = o.endTime;
     config.realtime = o.realtime;
+    config.speed = o.speed;
     config.settingsFolder = SettingsFolderFor(o);
     config.audioSource = mixer::Render;
     config.closeRequested = &CloseRequested();

@@ -12,6 +12,7 @@ namespace {
 // The screen sizes the platform's 16-bit coordinates and our memory comfortably hold.
 constexpr int kMaxSide = 4096;
 constexpr int kMaxTimelapse = 1000000;
+constexpr int kMaxSpeed = 10;  // XScreenSaver's speed slider
 
 bool WholeNumber(std::string_view s, int* value) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
@@ -46,6 +47,13 @@ void ParseTimelapse(const std::string& value, Options* o) {
     if (!WholeNumber(value, &o->timelapse) || o->timelapse < 1 || o->timelapse > kMaxTimelapse) {
         throw UsageError("--timelapse needs a whole number from 1 to " +
                          std::to_string(kMaxTimelapse) + ", not \"" + value + "\"");
+    }
+}
+
+void ParseSpeed(const std::string& value, Options* o) {
+    if (!WholeNumber(value, &o->speed) || o->speed < 1 || o->speed > kMaxSpeed) {
+        throw UsageError("--speed needs a whole number from 1 to " + std::to_string(kMaxSpeed) +
+                         ", not \"" + value + "\"");
     }
 }
 
@@ -111,6 +119,7 @@ const OptionRule kOptions[] = {
     {"timelapse", true, true, ParseTimelapse},
     {"audio", true, true, [](const std::string& v, Options* o) { o->audio = v; }},
     {"realtime", false, true, [](const std::string&, Options* o) { o->realtime = true; }},
+    {"speed", true, false, ParseSpeed},
     {"root", false, false, ParseRoot},
     {"window-id", true, false, ParseWindow},
     {"sound", true, false, ParseSound},
@@ -283,6 +292,8 @@ std::string UsageText(bool display) {
         {A, "                        N times faster"},
         {A, "  --audio FILE          [headless] write what the sound device played as a WAV file"},
         {A, "  --realtime            [headless] pace the virtual clock to the wall clock"},
+        {A, "  --speed N             the clock runs N times faster (1 to 10, default 1); on"},
+        {A, "                        the virtual screen it paces --realtime only"},
         {D, ""},
         {D, "XScreenSaver's mode (the saver as one of its hacks; it ends the saver and locks):"},
         {D, "  -root                 draw on the root window"},

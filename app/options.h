@@ -40,6 +40,7 @@ struct Options {
     int timelapse = 1;
     std::string audio;
     bool realtime = false;
+    int speed = 1;            // --speed: the host's clock runs this many times faster
     std::string commandLine;  // in the platform's character set
 };
 

@@ -28,6 +28,7 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
       input_(std::move(config.input)),
       endTime_(config.endTime),
       realtime_(config.realtime),
+      speed_(std::max(config.speed, 1)),
       wallStart_(std::chrono::steady_clock::now()),
       settingsFolder_(std::move(config.settingsFolder)),
       settingsWritten_(std::move(config.settingsWritten)),
@@ -149,16 +150,17 @@ void HeadlessHost::AdvanceTo(std::uint32_t time) {
     now_ = time;
 }
 
-// Sleeps until the wall clock reaches the virtual time; a close request cuts the sleep short
-// and gives the virtual time reached by then.
+// Sleeps until the wall clock reaches the virtual time (run speed times faster); a close
+// request cuts the sleep short and gives the virtual time reached by then.
 std::uint32_t HeadlessHost::PaceTo(std::uint32_t time) {
     using namespace std::chrono;
-    const auto due = wallStart_ + milliseconds(time);
+    const auto due = wallStart_ + duration_cast<steady_clock::duration>(
+                                      duration<double, std::milli>(double(time) / speed_));
     for (;;) {
         const auto now = steady_clock::now();
         if (now >= due) return time;
         if (Requested(closeRequested_)) {
-            const auto reached = duration_cast<milliseconds>(now - wallStart_).count();
+            const auto reached = duration_cast<milliseconds>(now - wallStart_).count() * speed_;
             return std::clamp<std::uint32_t>(static_cast<std::uint32_t>(reached), now_, time);
         }
         std::this_thread::sleep_for(std::min<steady_clock::duration>(due - now, kSleepSlice));

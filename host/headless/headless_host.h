@@ -29,6 +29,7 @@ struct HeadlessConfig {
     std::vector<ScriptedEvent> input;
     std::optional<std::uint32_t> endTime;  // ms of virtual time at which the run ends
     bool realtime = false;                 // pace the virtual clock to the wall clock
+    int speed = 1;  // with realtime: the virtual clock runs this many times faster
     std::string settingsFolder;
     AudioSource audioSource = nullptr;
     int audioRate = 11025;
@@ -100,6 +101,7 @@ class HeadlessHost : public host::Host {
     std::size_t nextInput_ = 0;
     std::optional<std::uint32_t> endTime_;
     bool realtime_ = false;
+    int speed_ = 1;
     std::chrono::steady_clock::time_point wallStart_;
     std::string settingsFolder_;
     std::function<void(const std::string&, bool)> settingsWritten_;

@@ -122,6 +122,10 @@ bool SdlHost::Start(std::string* error) {
 }
 
 std::uint32_t SdlHost::Now() {
+    return Elapsed() * static_cast<std::uint32_t>(config_.speed);
+}
+
+std::uint32_t SdlHost::Elapsed() const {
     return SDL_GetTicks() - startTicks_;
 }
 
@@ -205,7 +209,7 @@ void SdlHost::SyncWindows() {
             XSync(sdlDisplay, False);  // the window exists on the server before we grab it
             grab_ = std::make_unique<x11::InputGrab>(x_.display(), window, config_.lock,
                                                      [this](const std::string& t) { Say(t); });
-            grab_->Check(Now());
+            grab_->Check(Elapsed());
         }
     }
     if (shown_.empty() || !plan_.Covering()) grab_.reset();
@@ -410,7 +414,7 @@ void SdlHost::Housekeeping() {
     audio_.Settle();
     if (windowsChanged_) SyncWindows();
     RefreshWhole();
-    const std::uint32_t now = Now();
+    const std::uint32_t now = Elapsed();
     if (grab_) grab_->Check(now);
     if (now != readAt_) {
         // The connections are looked at at most once a millisecond outside a wait: the platform
@@ -499,7 +503,7 @@ bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
         if (deadline != kNoDeadline) {
             const auto left = static_cast<std::int32_t>(deadline - Now());
             if (left <= 0) return false;
-            timeout = left;
+            timeout = (left + config_.speed - 1) / config_.speed;  // wall milliseconds
         }
         if (grab_ && grab_->Waiting()) {
             read_ = true;
@@ -528,7 +532,7 @@ bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
         const int ready = ppoll(fds, grab_ ? 2 : 1, timeout < 0 ? nullptr : &wait, &sleepMask_);
         // Read the connections only when they have something: an empty read is a system call.
         read_ = ready > 0;
-        readAt_ = Now();
+        readAt_ = Elapsed();
         budget_ = kInputBatch;
     }
 }

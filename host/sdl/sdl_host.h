@@ -51,6 +51,9 @@ struct SdlConfig {
     bool sound = true;
     // Set (from a signal handler) when the program is asked to end.
     const std::atomic<bool>* closeRequested = nullptr;
+    // The clock runs this many times faster than the wall clock (XScreenSaver's speed): the
+    // program's timers come sooner and nothing else changes.
+    int speed = 1;
     std::function<void(const std::string&)> say;  // messages for the user
     // Told of every write of the settings file: its path and whether it worked.
     std::function<void(const std::string& path, bool ok)> settingsWritten;
@@ -128,6 +131,8 @@ class SdlHost : public host::Host {
     int width_ = 0;
     int height_ = 0;
     std::uint32_t startTicks_ = 0;
+    // Milliseconds of the wall clock since the start: the host's own checks keep to it.
+    std::uint32_t Elapsed() const;
     Audio audio_;
     common::WindowPlan plan_{0, 0};
     std::vector<Shown> shown_;

@@ -23,6 +23,7 @@ TEST(LauncherOptions, HostOptionsThenTheProgramsCommandLine) {
              EXPECT_EQ(o.height, 480);
              EXPECT_FALSE(o.endTime);
              EXPECT_EQ(o.timelapse, 1);
+             EXPECT_EQ(o.speed, 1);
              EXPECT_EQ(o.action, Options::Action::Run);
          }},
         {{"/s"}, "/s", nullptr},
@@ -172,6 +173,12 @@ TEST(LauncherOptions, NumericLimitsHoldAtBothEdgesOfEachRange) {
         {{"-window-id", "0x1"}, nullptr, [](const Options& o) { return o.windowId == 1u; }},
         {{"-window-id", "0"}, "-window-id needs an X window id", nullptr},
         {{"-window-id", "0x0"}, "-window-id needs an X window id", nullptr},
+        // XScreenSaver's speed slider, on every host.
+        {{"--speed", "1"}, nullptr, [](const Options& o) { return o.speed == 1; }},
+        {{"--speed", "10", "-root"}, nullptr, [](const Options& o) { return o.speed == 10; }},
+        {{"--speed", "0"}, "--speed needs a whole number from 1 to 10", nullptr},
+        {{"--speed", "11"}, "--speed needs a whole number from 1 to 10", nullptr},
+        {{"--speed", "2.5"}, "--speed needs a whole number from 1 to 10", nullptr},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

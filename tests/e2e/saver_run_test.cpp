@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,19 +121,26 @@ TEST(SaverRun, AWholeCycleCutsEveryCellAndStartsAgainFromTheDesktop) {
     EXPECT_LT(Differences(restarted, desktop), 2 * 40 * 40) << "frame " << black + 2;
 }
 
+// Also at any speed: --seconds and the files are on the sped-up clock, and the speed only paces
+// --realtime (20 s of it in 2 s here).
 TEST(SaverRun, TheSameCommandLineGivesIdenticalFiles) {
-    TempDir a;
-    TempDir b;
-    for (const TempDir* dir : {&a, &b}) {
-        const auto result =
-            RunVok(*dir, {"--seconds", "20", "--record", dir->File("run.gif"), "--audio",
-                          dir->File("run.wav"), "--screenshot", dir->File("end.png"), "/s"});
-        ASSERT_EQ(result.exitCode, kTimedOut) << result.errors;
+    const std::vector<std::string> speeds[] = {
+        {}, {}, {"--speed", "3"}, {"--speed", "10", "--realtime"}};
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    for (const auto& speed : speeds) {
+        const TempDir& dir = *dirs.emplace_back(std::make_unique<TempDir>());
+        std::vector<std::string> args = speed;
+        args.insert(args.end(), {"--seconds", "20", "--record", dir.File("run.gif"), "--audio",
+                                 dir.File("run.wav"), "--screenshot", dir.File("end.png"), "/s"});
+        const auto result = RunVok(dir, args);
+        ASSERT_EQ(result.exitCode, kTimedOut) << ::testing::PrintToString(speed) << result.errors;
     }
     for (const char* file : {"run.gif", "run.wav", "end.png"}) {
-        const std::string first = a.Read(file);
+        const std::string first = dirs[0]->Read(file);
         EXPECT_GT(first.size(), 100u) << file;
-        EXPECT_EQ(first, b.Read(file)) << file;
+        for (std::size_t i = 1; i < dirs.size(); ++i) {
+            EXPECT_EQ(first, dirs[i]->Read(file)) << file << ::testing::PrintToString(speeds[i]);
+        }
     }
 }
 

@@ -167,15 +167,29 @@ TEST(HeadlessClock, ACloseRequestIsDeliveredOnce) {
     EXPECT_EQ(host.Now(), 30u);
 }
 
+// With a speed the virtual clock runs that many times faster than the wall clock.
 TEST(HeadlessClock, RealTimePacesTheVirtualClockToTheWallClock) {
-    HeadlessConfig config = Config();
-    config.realtime = true;
-    const auto start = std::chrono::steady_clock::now();  // the host's wall clock starts after
-    HeadlessHost host(std::move(config));
-    host::Event e;
-    EXPECT_FALSE(host.WaitEvent(120, &e));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
-    EXPECT_EQ(host.Now(), 120u);
+    using std::chrono::milliseconds;
+    const struct {
+        int speed;
+        std::uint32_t until;
+        milliseconds atLeast, below;
+    } cases[] = {{1, 120, milliseconds(120), milliseconds(60000)},
+                 {10, 2000, milliseconds(200), milliseconds(2000)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        HeadlessConfig config = Config();
+        config.realtime = true;
+        config.speed = c.speed;
+        const auto start = std::chrono::steady_clock::now();  // the host's wall clock starts after
+        HeadlessHost host(std::move(config));
+        host::Event e;
+        EXPECT_FALSE(host.WaitEvent(c.until, &e));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+        EXPECT_EQ(host.Now(), c.until);
+    }
 }
 
 // The host keeps no copy of the screen: the files are made from the one it was given, read

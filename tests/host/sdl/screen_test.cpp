@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "shell/password_encoding.h"
+#include "tests/host/sdl/black_square.h"
 #include "tests/host/sdl/x_server.h"
 
 // After the test framework: Xlib's macros (None, Bool, ...) clash with its names.
@@ -110,6 +111,16 @@ TEST_F(Screen, TheSaverCutsTheCapturedDesktopAndTheMouseEndsItPast3Pixels) {
     ASSERT_EQ(Mouse({"mousemove", "104", "100"}), 0);  // 4 from where it was
     EXPECT_EQ(vok.WaitForExit(10s), 0) << vok.Errors();
     EXPECT_FALSE(Covered());
+}
+
+// --speed: the display host's clock runs that many times faster, so the scene's timers come
+// sooner. At 1 the first square falls out after more than 10 s; at 10 it does in a tenth.
+TEST_F(Screen, AtSpeed10TheFirstSquareFallsOutInATenthOfTheTime) {
+    Vok vok(*server_, scratch_, {"--speed", "10", "/s"});
+    EXPECT_TRUE(Eventually([&] { return HasBlackSquare(server_->Screenshot(), 80); }, 6s))
+        << vok.Errors();
+    vok.Signal(SIGTERM);
+    EXPECT_EQ(vok.WaitForExit(10s), 0) << vok.Errors();
 }
 
 TEST_F(Screen, AKeyAClickOrASignalEndsTheSaverWithExitCode0) {
