@@ -10,7 +10,11 @@
 namespace vok::x11 {
 namespace {
 
-constexpr std::uint32_t kCheckMs = 100;
+// Each check asks for both grabs: two round trips to the server. While both are held the server
+// tells a loss (FocusOut, LeaveNotify with NotifyUngrab), which is taken back at once, so the
+// check only catches what it does not tell: once a second. Until both are held, ten a second.
+constexpr std::uint32_t kHeldCheckMs = 1000;
+constexpr std::uint32_t kRetryMs = 100;
 constexpr unsigned kPointerEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
@@ -66,7 +70,8 @@ InputGrab::~InputGrab() {
 }
 
 void InputGrab::Check(std::uint32_t nowMs) {
-    if (!recheck_ && checked_ && nowMs - lastCheck_ < kCheckMs) return;
+    const std::uint32_t every = Held() ? kHeldCheckMs : kRetryMs;
+    if (!recheck_ && checked_ && nowMs - lastCheck_ < every) return;
     checked_ = true;
     recheck_ = false;
     lastCheck_ = nowMs;

@@ -5,9 +5,10 @@
 // the pointer come to this connection, and this class reads them as the platform's events.
 //
 // A grab another program holds cannot be taken: the host keeps trying, says when the screen is
-// not locked, and says again when it holds both. Both grabs are taken again at least every
-// tenth of a second and at once when the server says one was lost; a loss is told too. The
-// saver's window is raised again whenever another window shows above it.
+// not locked, and says again when it holds both. Both grabs are taken again at once when the
+// server says one was lost (a loss is told too), every second while both are held, and every
+// tenth of a second until they are. The saver's window is raised again whenever another window
+// shows above it.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ class InputGrab {
     InputGrab(const InputGrab&) = delete;
     InputGrab& operator=(const InputGrab&) = delete;
 
-    // Takes again what may have been lost; at most every few tens of milliseconds.
+    // Takes again what may have been lost: at once after a told loss, else at most every second
+    // while both are held and every tenth of a second while not.
     void Check(std::uint32_t nowMs);
     bool Held() const { return keyboard_ && pointer_; }
 
