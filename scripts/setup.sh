@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           libpng-dev libgif-dev libfreetype-dev
           libsdl2-dev libx11-dev libxext-dev libxtst-dev
           xvfb xdotool imagemagick x11-xserver-utils openbox
-          xscreensaver-data xscreensaver-data-extra xscreensaver-gl-extra
+          xscreensaver xscreensaver-data xscreensaver-data-extra xscreensaver-gl-extra
           desktop-file-utils libxml2-utils man-db dpkg-dev lintian time)
 source "$root/scripts/packages.sh"
 install_missing "${packages[@]}"
