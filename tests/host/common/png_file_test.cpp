@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -149,6 +150,11 @@ TEST(PngFile, ProblemsNameTheFile) {
 
     EXPECT_FALSE(WritePng(folder.File("no/such/folder.png"), test::Filled(1, 1, 0), &error));
     EXPECT_EQ(error, folder.File("no/such/folder.png") + ": No such file or directory");
+    // A device that takes nothing: the encoder's own write fails, and says so.
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_FALSE(WritePng("/dev/full", test::Filled(300, 300, 0x123456), &error));
+        EXPECT_THAT(error, HasSubstr("/dev/full: "));
+    }
 }
 
 host::Picture FromRows(int w, int h, std::vector<std::uint32_t> pixels) {
