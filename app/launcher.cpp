@@ -9,6 +9,7 @@
 #include "app/hosts.h"
 #include "app/launch_support.h"
 #include "app/options.h"
+#include "platform/os/zero_pages.h"
 
 namespace vok::app {
 namespace {
@@ -51,6 +52,7 @@ const HostEntry& PickHost(const Options& o) {
 }  // namespace
 
 int RunLauncher(int argc, char** argv, const Program& program) {
+    os::KeepLargeBlocksMapped();
     Options options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -83,6 +83,7 @@ bool GifRecorder::Open(const std::string& path, int width, int height,
     keepOneIn_ = std::max(keepOneIn, 1);
     palette_ = std::make_unique<GifPalette>(paletteSource);
     encoded_ = {width, height, std::vector<std::uint32_t>(std::size_t(width) * height, 0)};
+    row_.assign(static_cast<std::size_t>(width), 0);
 
     std::vector<GifColorType> colours(GifPalette::kSize);
     for (int i = 0; i < GifPalette::kSize; ++i) {
@@ -123,8 +124,8 @@ void GifRecorder::Changed(std::uint32_t time, const host::Rect* rects, int count
     }
 }
 
-// The open frame is complete: encode what changed, and write the frame before it now that its
-// delay is known.
+// The open frame is complete: write the frame before it now that its delay is known, then take
+// what changed.
 void GifRecorder::Finish(const ScreenPixels& shown) {
     if (frames_++ % keepOneIn_ != 0) return;
     const host::Rect box =
@@ -132,18 +133,12 @@ void GifRecorder::Finish(const ScreenPixels& shown) {
     damage_ = {};
     if (IsEmpty(box)) return;
     anyEncoded_ = true;
-    Frame frame{box, {}, openAt_};
-    frame.indices.reserve(std::size_t(box.right - box.left) * (box.bottom - box.top));
-    for (int y = box.top; y < box.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width_;
-        for (int x = box.left; x < box.right; ++x) {
-            const std::uint32_t pixel = shown.At(x, y);
-            frame.indices.push_back(palette_->Nearest(pixel));
-            encoded_.pixels[row + x] = pixel;
-        }
-    }
     if (pending_) Write(*pending_, Played(openAt_) - Played(pending_->hundredths));
-    pending_ = std::move(frame);
+    for (int y = box.top; y < box.bottom; ++y) {
+        std::uint32_t* row = &encoded_.pixels[static_cast<std::size_t>(y) * width_];
+        for (int x = box.left; x < box.right; ++x) row[x] = shown.At(x, y);
+    }
+    pending_ = Frame{box, openAt_};
 }
 
 // A time of the run on the recording's timeline: with one frame kept in N it plays N times
@@ -153,19 +148,17 @@ std::uint32_t GifRecorder::Played(std::uint32_t hundredths) const {
 }
 
 void GifRecorder::Write(const Frame& frame, std::uint32_t delay) {
-    WriteOne(frame, static_cast<int>(std::min<std::uint32_t>(delay, kMaxDelay)));
+    WriteOne(frame.box, static_cast<int>(std::min<std::uint32_t>(delay, kMaxDelay)));
     // A still longer pause continues as one-pixel frames that change nothing.
     for (std::uint32_t left = delay > kMaxDelay ? delay - kMaxDelay : 0; left > 0;) {
         const std::uint32_t part = std::min<std::uint32_t>(left, kMaxDelay);
-        Frame dot{{frame.box.left, frame.box.top, frame.box.left + 1, frame.box.top + 1},
-                  {frame.indices[0]},
-                  0};
-        WriteOne(dot, static_cast<int>(part));
+        WriteOne({frame.box.left, frame.box.top, frame.box.left + 1, frame.box.top + 1},
+                 static_cast<int>(part));
         left -= part;
     }
 }
 
-void GifRecorder::WriteOne(const Frame& frame, int delay) {
+void GifRecorder::WriteOne(const host::Rect& box, int delay) {
     GraphicsControlBlock control;
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
@@ -174,11 +167,13 @@ void GifRecorder::WriteOne(const Frame& frame, int delay) {
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension));
-    const int w = frame.box.right - frame.box.left;
-    const int h = frame.box.bottom - frame.box.top;
-    Check(EGifPutImageDesc(gif_, frame.box.left, frame.box.top, w, h, false, nullptr));
-    for (int y = 0; y < h; ++y) {
-        Check(EGifPutLine(gif_, const_cast<GifPixelType*>(&frame.indices[std::size_t(y) * w]), w));
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    Check(EGifPutImageDesc(gif_, box.left, box.top, w, h, false, nullptr));
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::uint32_t* from = &encoded_.pixels[static_cast<std::size_t>(y) * width_];
+        for (int x = box.left; x < box.right; ++x) row_[x - box.left] = palette_->Nearest(from[x]);
+        Check(EGifPutLine(gif_, row_.data(), w));
     }
 }
 

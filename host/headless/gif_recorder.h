@@ -51,16 +51,17 @@ class GifRecorder {
     bool Close(std::uint32_t endTime, const ScreenPixels& shown, std::string* error);
 
   private:
+    // A frame waiting for its delay: its pixels are those encoded_ holds in its box until the
+    // next frame is encoded, so it is written from there.
     struct Frame {
         host::Rect box;
-        std::vector<std::uint8_t> indices;
         std::uint32_t hundredths = 0;  // when it was first shown
     };
 
     void Finish(const ScreenPixels& shown);
     std::uint32_t Played(std::uint32_t hundredths) const;
     void Write(const Frame& frame, std::uint32_t delay);
-    void WriteOne(const Frame& frame, int delay);
+    void WriteOne(const host::Rect& box, int delay);
     void Check(int result);
 
     GifFileType* gif_ = nullptr;
@@ -69,7 +70,8 @@ class GifRecorder {
     int height_ = 0;
     int keepOneIn_ = 1;
     std::unique_ptr<GifPalette> palette_;
-    host::Picture encoded_;  // the screen as the frames written so far show it: the one copy
+    host::Picture encoded_;          // the screen as the frames so far show it: the one copy
+    std::vector<std::uint8_t> row_;  // a row of palette indices on its way to the file
     bool anyEncoded_ = false;
     host::Rect damage_{};  // changed since the last encoded frame
     bool open_ = false;    // a frame is being shown, within hundredth openAt_

@@ -10,4 +10,9 @@ namespace vok::os {
 void* AllocateZeroPages(std::size_t bytes);
 void FreeZeroPages(void* memory, std::size_t bytes);
 
+// Asks the C library to map every large block from the system and give it back when freed,
+// at a fixed size, instead of raising that size to the largest block freed so far (after which
+// frame-sized buffers of a passing moment stay resident in its heap). Called once at start.
+void KeepLargeBlocksMapped();
+
 }  // namespace vok::os

@@ -6,6 +6,9 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vok::os {
 namespace {
@@ -18,6 +21,12 @@ void* AllocateZeroPages(std::size_t bytes) {
     if (bytes < kMapped) return std::calloc(bytes == 0 ? 1 : bytes, 1);
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMapped));
+#endif
 }
 
 void FreeZeroPages(void* memory, std::size_t bytes) {

@@ -9,6 +9,8 @@ void* AllocateZeroPages(std::size_t bytes) {
     return std::calloc(bytes == 0 ? 1 : bytes, 1);
 }
 
+void KeepLargeBlocksMapped() {}  // the system's allocator decides
+
 void FreeZeroPages(void* memory, std::size_t /*bytes*/) {
     std::free(memory);
 }

@@ -18,6 +18,8 @@ void* AllocateZeroPages(std::size_t bytes) {
     return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
+void KeepLargeBlocksMapped() {}  // the system's allocator decides
+
 void FreeZeroPages(void* memory, std::size_t bytes) {
     if (memory == nullptr) return;
     if (bytes < kMapped) {
