@@ -1,7 +1,6 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 #include "host/common/builtin_desktop.h"
@@ -188,7 +187,7 @@ void HeadlessHost::RenderAudio(std::uint32_t time) {
 bool HeadlessHost::End(RunEnd why, host::Event* quit) {
     ended_ = why;
     if (onRunEnd_) onRunEnd_(why);
-    std::string ignored;  // kept for the launcher, which asks once the platform has stopped
+    std::string ignored;  // kept for the launcher, which asks again once the program returns
     FinishOutputs(&ignored);
     return WaitEvent(0, quit);
 }
