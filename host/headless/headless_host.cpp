@@ -38,11 +38,12 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
       cursor_{config.width / 2, config.height / 2} {
     if (!config.desktop.pixels.empty()) {
         desktop_ = common::FitPicture(config.desktop, config.width, config.height);
+        desktopGiven_ = true;
     }
 }
 
 host::Picture HeadlessHost::Desktop() const {
-    return desktop_.pixels.empty() ? common::BuiltinDesktop(width_, height_) : desktop_;
+    return desktopGiven_ ? desktop_ : common::BuiltinDesktop(width_, height_);
 }
 
 bool HeadlessHost::RecordTo(const std::string& path, int keepOneIn, std::string* error) {
@@ -131,12 +132,13 @@ bool HeadlessHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
 
 // The platform keeps the picture: a given one is handed over, not copied.
 bool HeadlessHost::DesktopPicture(host::Picture* out) {
-    if (desktop_.pixels.empty()) {
+    if (!desktopGiven_) {
         *out = common::BuiltinDesktop(width_, height_);
-    } else {
-        *out = std::move(desktop_);
-        desktop_ = host::Picture{};
+        return true;
     }
+    if (desktop_.pixels.empty()) return false;
+    *out = std::move(desktop_);
+    desktop_ = host::Picture{};
     return true;
 }
 

@@ -94,9 +94,10 @@ class HeadlessHost : public host::Host {
     int width_ = 0;
     int height_ = 0;
     ScreenPixels shown_;
-    // A given desktop picture, fitted, until the platform takes it; the built-in one is drawn
-    // whenever it is asked for.
+    // A given desktop picture, fitted, until the platform takes it (asked again, the host has
+    // none); the built-in one is drawn whenever it is asked for.
     host::Picture desktop_;
+    bool desktopGiven_ = false;
     std::vector<ScriptedEvent> input_;
     std::size_t nextInput_ = 0;
     std::optional<std::uint32_t> endTime_;

@@ -234,12 +234,16 @@ TEST(HeadlessScreen, DesktopIsTheGivenPictureFittedOrTheBuiltInOne) {
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 48);
     EXPECT_EQ(p.pixels, test::Filled(64, 48, 0xABCDEF).pixels);
+    // Handed over, not copied: the host keeps none of it.
+    EXPECT_FALSE(withPicture.DesktopPicture(&p));
 
     HeadlessHost builtIn(Config());
-    ASSERT_TRUE(builtIn.DesktopPicture(&p));
-    EXPECT_EQ(p.width, 64);
-    EXPECT_EQ(p.height, 48);
-    EXPECT_EQ(p.pixels[63], 0x008080u);  // the top right corner shows the teal background
+    for (int ask = 0; ask < 2; ++ask) {  // drawn whenever asked for
+        ASSERT_TRUE(builtIn.DesktopPicture(&p));
+        EXPECT_EQ(p.width, 64);
+        EXPECT_EQ(p.height, 48);
+        EXPECT_EQ(p.pixels[63], 0x008080u);  // the top right corner shows the teal background
+    }
 }
 
 // A sound device whose samples count up, so the file shows whether any were lost or doubled.
