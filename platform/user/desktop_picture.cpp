@@ -56,11 +56,12 @@ bool DesktopPicture::MakeRuns() {
 
 void DesktopPicture::PaintRow(int y, int x0, int x1, std::uint32_t* row,
                               std::uint32_t background) const {
+    // The columns the picture covers; without pixels or runs (let go) it covers none.
     const int inside = y >= 0 && y < height_ ? std::clamp(width_, x0, x1) : x0;
-    if (Whole()) {
+    if (inside > x0 && Whole()) {
         const std::uint32_t* from = &picture_.pixels[static_cast<std::size_t>(y) * width_];
         std::copy(from + x0, from + inside, row + x0);
-    } else if (HasRuns() && inside > x0) {
+    } else if (inside > x0) {
         const RowRuns& r = rows_[static_cast<std::size_t>(y)];
         const Run* run = runs_.data() + r.first;
         const Run* last = run + r.count;
@@ -70,8 +71,6 @@ void DesktopPicture::PaintRow(int y, int x0, int x1, std::uint32_t* row,
             std::fill(row + x, row + end, run->pixel);
             x = end;
         }
-    } else {
-        std::fill(row + x0, row + inside, background);
     }
     std::fill(row + inside, row + x1, background);
 }

@@ -90,6 +90,8 @@ TEST_F(Exposure, TheDesktopPictureComesBackAsKeptAfterASaverTookIt) {
     for (int y = 20; y < 60; ++y) {
         for (int x = 30; x < 200; ++x) flat.pixels[y * 320 + x] = (x / 9) % 2 ? 0xC0C0C0 : 0x000080;
     }
+    host::Picture small{250, 150, std::vector<std::uint32_t>(250 * 150, 0x00FF00)};
+    for (int x = 40; x < 250; ++x) small.pixels[100 * 250 + x] = 0x0000FF;
     host::Picture varied{320, 200, {}};
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) varied.pixels.push_back(DesktopPixel(x, y));
@@ -104,6 +106,7 @@ TEST_F(Exposure, TheDesktopPictureComesBackAsKeptAfterASaverTookIt) {
         bool comesBack;
     } cases[] = {
         {"flat, read, covered", flat, true, {0, 0, 320, 200}, true},
+        {"flat and smaller than the screen, read, covered", small, true, {0, 0, 320, 200}, true},
         {"varied, read, covered", varied, true, {0, 0, 320, 200}, false},
         {"varied, covered without a read", varied, false, {0, 0, 320, 200}, true},
         {"varied, read, a pixel left uncovered", varied, true, {0, 0, 320, 199}, true},
@@ -136,7 +139,9 @@ TEST_F(Exposure, TheDesktopPictureComesBackAsKeptAfterASaverTookIt) {
         int wrong = 0;
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 320; ++x) {
-                const std::uint32_t expected = k.comesBack ? k.picture.pixels[y * 320 + x] : colour;
+                const host::Picture& p = k.picture;
+                const bool inPicture = k.comesBack && x < p.width && y < p.height;
+                const std::uint32_t expected = inPicture ? p.pixels[y * p.width + x] : colour;
                 wrong += ScreenAt(x, y) != expected;
             }
         }
