@@ -1,9 +1,10 @@
 // What `cmake --install` and `cpack -G DEB` give, checked with the tools that read it: the exact
 // list of files, a stripped program, the manual page through man, the screensaver managers'
-// entry through desktop-file-validate, XScreenSaver's description through xmllint, the icons at
-// their sizes, the package through dpkg-deb and lintian; and the README's option block and
-// address against the program and the build. A test whose tool is not installed says which
-// Debian package brings it and is skipped (scripts/setup.sh installs them all).
+// entry through desktop-file-validate, XScreenSaver's description through xmllint and vok
+// itself, the icons at their sizes, the package through dpkg-deb and lintian; and the README's
+// option block and address against the program and the build. A test whose tool is not
+// installed says which Debian package brings it and is skipped (scripts/setup.sh installs them
+// all).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -246,6 +247,53 @@ TEST_F(InstalledTest, XScreenSaversDescriptionIsWellFormed) {
         RunTool(scratch, {"xmllint", "--noout", Path("share/xscreensaver/config/vok.xml")});
     EXPECT_EQ(lint.code, 0) << lint.err;
     EXPECT_EQ(lint.err, "");
+}
+
+// The words the settings panel may add to the hack's command: each slider's arg at its two ends
+// and its default, each choice's arg-set.
+std::vector<std::vector<std::string>> PanelArguments(const std::string& xml) {
+    const auto attribute = [](const std::string& element, const std::string& name) {
+        const std::size_t at = element.find(" " + name + "=\"");
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = at + name.size() + 3;
+        return element.substr(from, element.find('"', from) - from);
+    };
+    const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::vector<std::string> out;
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    };
+    std::vector<std::vector<std::string>> found;
+    for (std::size_t at = 0; (at = xml.find('<', at)) != std::string::npos; ++at) {
+        const std::string element = xml.substr(at, xml.find('>', at) - at);
+        if (const std::string set = attribute(element, "arg-set"); !set.empty()) {
+            found.push_back(words(set));
+        }
+        const std::string arg = attribute(element, "arg");
+        if (element.starts_with("<number") && arg.find('%') != std::string::npos) {
+            for (const char* end : {"low", "high", "default"}) {
+                std::string filled = arg;
+                filled.replace(arg.find('%'), 1, attribute(element, end));
+                found.push_back(words(filled));
+            }
+        }
+    }
+    return found;
+}
+
+// Whatever the panel's settings add to `vok --root`, the installed vok takes.
+TEST_F(InstalledTest, EveryArgumentOfXScreenSaversDescriptionIsTaken) {
+    if (!VOK_DISPLAY_HOST) GTEST_SKIP() << "built without the display host, which installs it";
+    const auto all = PanelArguments(vok::test::ReadFile(Path("share/xscreensaver/config/vok.xml")));
+    ASSERT_GE(all.size(), 6u) << "the sound choices and the speed slider";
+    for (const auto& args : all) {
+        std::vector<std::string> command = {Path("bin/vok"), "--root"};
+        command.insert(command.end(), args.begin(), args.end());
+        command.push_back("--help");  // reads every option before it, then only prints
+        const ToolRun run = RunTool(scratch, command);
+        EXPECT_EQ(run.code, 0) << ::testing::PrintToString(args) << ": " << run.err;
+    }
 }
 
 TEST_F(InstalledTest, IconsAreTheProgramsIconAtEachSize) {
