@@ -39,7 +39,7 @@ host::Rect Clip(const host::Rect& r, int width, int height) {
 }
 
 // The smallest rectangle inside area where the screen differs from the picture.
-host::Rect Difference(const ScreenPixels& a, const host::Picture& b, const host::Rect& area) {
+host::Rect Difference(const ScreenView& a, const host::Picture& b, const host::Rect& area) {
     host::Rect box{};
     for (int y = area.top; y < area.bottom; ++y) {
         const std::uint32_t* pb = &b.pixels[static_cast<std::size_t>(y) * b.width];
@@ -109,7 +109,7 @@ void GifRecorder::Check(int result) {
     if (result == GIF_ERROR && error_ == 0) error_ = gif_->Error;
 }
 
-void GifRecorder::BeforeChange(std::uint32_t time, const ScreenPixels& shown) {
+void GifRecorder::BeforeChange(std::uint32_t time, const ScreenView& shown) {
     if (gif_ == nullptr || !open_ || Hundredths(time) == openAt_) return;
     Finish(shown);
     open_ = false;
@@ -126,7 +126,7 @@ void GifRecorder::Changed(std::uint32_t time, const host::Rect* rects, int count
 
 // The open frame is complete: write the frame before it now that its delay is known, then take
 // what changed.
-void GifRecorder::Finish(const ScreenPixels& shown) {
+void GifRecorder::Finish(const ScreenView& shown) {
     if (frames_++ % keepOneIn_ != 0) return;
     const host::Rect box =
         anyEncoded_ ? Difference(shown, encoded_, damage_) : host::Rect{0, 0, width_, height_};
@@ -177,7 +177,7 @@ void GifRecorder::WriteOne(const host::Rect& box, int delay) {
     }
 }
 
-bool GifRecorder::Close(std::uint32_t endTime, const ScreenPixels& shown, std::string* error) {
+bool GifRecorder::Close(std::uint32_t endTime, const ScreenView& shown, std::string* error) {
     if (gif_ == nullptr) return true;
     if (!anyEncoded_ && !open_) {
         // Nothing was ever shown: one frame of the screen as it is, for the whole run.

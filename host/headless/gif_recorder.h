@@ -21,7 +21,7 @@ namespace vok::headless {
 
 // The screen as the host was last given it: rows of the recording's width, stride pixels
 // apart. No pixels: nothing was shown yet, the screen is black.
-struct ScreenPixels {
+struct ScreenView {
     const std::uint32_t* pixels = nullptr;
     int stride = 0;
 
@@ -44,11 +44,11 @@ class GifRecorder {
 
     // The clock moves on to time (ms); shown is what the screen shows until then. A frame of
     // an earlier hundredth is complete: it is encoded now, before anything draws over it.
-    void BeforeChange(std::uint32_t time, const ScreenPixels& shown);
+    void BeforeChange(std::uint32_t time, const ScreenView& shown);
     // The screen changed in these rectangles at time.
     void Changed(std::uint32_t time, const host::Rect* rects, int count);
     // Ends the recording at endTime with the last frame as shown.
-    bool Close(std::uint32_t endTime, const ScreenPixels& shown, std::string* error);
+    bool Close(std::uint32_t endTime, const ScreenView& shown, std::string* error);
 
   private:
     // A frame waiting for its delay: its pixels are those encoded_ holds in its box until the
@@ -58,7 +58,7 @@ class GifRecorder {
         std::uint32_t hundredths = 0;  // when it was first shown
     };
 
-    void Finish(const ScreenPixels& shown);
+    void Finish(const ScreenView& shown);
     std::uint32_t Played(std::uint32_t hundredths) const;
     void Write(const Frame& frame, std::uint32_t delay);
     void WriteOne(const host::Rect& box, int delay);

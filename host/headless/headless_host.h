@@ -93,7 +93,7 @@ class HeadlessHost : public host::Host {
     // No copy of the screen: the platform's own, as last presented, is what the files show.
     int width_ = 0;
     int height_ = 0;
-    ScreenPixels shown_;
+    ScreenView shown_;
     // A given desktop picture, fitted, until the platform takes it (asked again, the host has
     // none); the built-in one is drawn whenever it is asked for.
     host::Picture desktop_;
