@@ -2,6 +2,7 @@
 // and that the window system builds window DCs from. Not for the program.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/region.h"
+#include "platform/host.h"
 #include "platform/os/zero_pages.h"
 #include "platform/win16_types.h"
 
@@ -43,6 +45,88 @@ struct ZeroPageAllocator {
 };
 using PixelBytes = std::vector<std::uint8_t, ZeroPageAllocator<std::uint8_t>>;
 
+// A surface's pixel storage: its own, or storage the host lends for the screen (the display
+// reads it where the platform draws). A copy always has storage of its own.
+class SurfaceBits {
+  public:
+    using iterator = std::uint8_t*;
+    using const_iterator = const std::uint8_t*;
+    using value_type = std::uint8_t;
+
+    SurfaceBits() = default;
+    SurfaceBits(const SurfaceBits& other) : own_(other.begin(), other.end()) { UseOwn(); }
+    SurfaceBits(SurfaceBits&& other) noexcept { Take(other); }
+    SurfaceBits& operator=(const SurfaceBits& other) {
+        if (this != &other) {
+            own_.assign(other.begin(), other.end());
+            UseOwn();
+        }
+        return *this;
+    }
+    SurfaceBits& operator=(SurfaceBits&& other) noexcept {
+        if (this != &other) Take(other);
+        return *this;
+    }
+
+    void assign(std::size_t bytes, std::uint8_t value) {
+        own_.assign(bytes, value);
+        UseOwn();
+    }
+    // Takes fresh storage of its own (a new surface's zero pages).
+    void swap(PixelBytes& fresh) {
+        own_.swap(fresh);
+        UseOwn();
+    }
+    // Draws into the host's storage from now on; what was held is let go.
+    void Lend(std::uint8_t* data, std::size_t bytes) {
+        PixelBytes().swap(own_);
+        data_ = data;
+        size_ = bytes;
+        lent_ = true;
+    }
+    bool lent() const { return lent_; }
+
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint8_t& operator[](std::size_t i) { return data_[i]; }
+    const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
+    std::uint8_t* begin() { return data_; }
+    std::uint8_t* end() { return data_ + size_; }
+    const std::uint8_t* begin() const { return data_; }
+    const std::uint8_t* end() const { return data_ + size_; }
+    operator std::vector<std::uint8_t>() const { return {begin(), end()}; }
+    operator PixelBytes() const { return {begin(), end()}; }
+    friend bool operator==(const SurfaceBits& a, const std::vector<std::uint8_t>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const SurfaceBits& a, const PixelBytes& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+  private:
+    void UseOwn() {
+        data_ = own_.data();
+        size_ = own_.size();
+        lent_ = false;
+    }
+    void Take(SurfaceBits& other) {
+        own_ = std::move(other.own_);  // a moved vector keeps its storage, so data_ holds
+        data_ = other.data_;
+        size_ = other.size_;
+        lent_ = other.lent_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+        other.lent_ = false;
+    }
+
+    PixelBytes own_;
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool lent_ = false;
+};
+
 // Pixels: 32 bits per pixel (0x00RRGGBB in a uint32_t) or 1 bit per pixel (most significant bit
 // first, 1 = white/background, 0 = black/text), rows top to bottom.
 struct Surface {
@@ -50,7 +134,7 @@ struct Surface {
     int height = 0;
     int bitsPerPixel = 32;  // 32 or 1
     int stride = 0;         // bytes per row
-    PixelBytes bits;
+    SurfaceBits bits;
 
     std::uint32_t* Row32(int y) {
         return reinterpret_cast<std::uint32_t*>(bits.data() + y * stride);
@@ -60,9 +144,21 @@ struct Surface {
     }
 };
 
-// The one screen, in the display format. The host's size is used at start.
+// The one screen, in the display format. The host's size is used at start, and its storage
+// when it lends some (host::Host::ScreenPixels).
 Surface& Screen();
-void InitScreen(int width, int height);
+void InitScreen(int width, int height, host::Host* host = nullptr);
+// Lets go of storage the host lent (it goes with the host).
+void ReleaseScreen();
+// The display may still read a lent screen that was presented: drawing into it waits for the
+// host first. Called before anything is drawn into the screen.
+extern bool screenBeingRead;
+void WaitForScreen();
+inline void BeforeScreenDrawing() {
+    if (screenBeingRead) WaitForScreen();
+}
+// After a present of a lent screen.
+void ScreenPresented();
 // Rectangles of the screen changed by drawing since the last call (screen coordinates).
 std::vector<RECT> TakeScreenDamage();
 // The same into storage the caller keeps, so that a frame's damage costs no allocation.

@@ -65,6 +65,13 @@ struct TopLevelWindow {
     std::string title;        // UTF-8
 };
 
+// Storage a host lends for the screen: stride pixels a row (at least the screen's width), rows
+// top to bottom, as many as the screen has.
+struct ScreenStorage {
+    std::uint32_t* pixels = nullptr;
+    int stride = 0;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -76,6 +83,14 @@ class Host {
     // The screen changed in these rectangles; pixels: the whole screen, stride in pixels.
     // Called before the platform waits, and valid until the next call.
     virtual void Present(const std::uint32_t* pixels, int stride, const Rect* rects, int count) = 0;
+
+    // Asked once at start, after the size: true to have the platform draw its screen straight
+    // into the host's storage (the display reads it from there, no copy made), valid until the
+    // platform stops; false: the platform keeps storage of its own.
+    virtual bool ScreenPixels(ScreenStorage* /*out*/) { return false; }
+    // The platform is about to draw into lent storage that it presented since it last drew:
+    // returns once nothing the host handed it to still reads it.
+    virtual void ScreenWillChange() {}
 
     // Milliseconds since the host started.
     virtual std::uint32_t Now() = 0;

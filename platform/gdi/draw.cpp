@@ -15,6 +15,7 @@ bool GetTarget(HDC h, Target* target) {
     if (!dc) return false;
     Surface* s = DcSurface(*dc);
     if (!s) return false;
+    if (s == &Screen()) BeforeScreenDrawing();
     *target = Target{dc, s, DcOrigin(*dc)};
     return true;
 }

@@ -1,5 +1,7 @@
 // The one screen surface and the record of what drawing changed on it. The record is a region,
 // so repeated drawing over the same pixels costs nothing extra and the host gets few rectangles.
+#include <algorithm>
+
 #include "platform/gdi/surface.h"
 #include "platform/gdi_internal.h"
 
@@ -20,9 +22,22 @@ Surface& Screen() {
     return *screen;
 }
 
-void InitScreen(int width, int height) {
+bool screenBeingRead = false;
+
+void InitScreen(int width, int height, host::Host* host) {
     Surface& s = Screen();
-    if (!MakeSurface(&s, width, height, 32)) s = Surface{0, 0, 32, 0, {}};
+    screenBeingRead = false;
+    host::ScreenStorage lent;
+    if (host != nullptr && SurfaceBytes(width, height, 32) > 0 && host->ScreenPixels(&lent) &&
+        lent.pixels != nullptr && lent.stride >= width) {
+        // Cleared as our own storage would be: the host's may hold anything.
+        s = Surface{width, height, 32, lent.stride * 4, {}};
+        s.bits.Lend(reinterpret_cast<std::uint8_t*>(lent.pixels),
+                    static_cast<std::size_t>(s.stride) * static_cast<std::size_t>(height));
+        std::fill(s.bits.begin(), s.bits.end(), std::uint8_t{0});
+    } else if (!MakeSurface(&s, width, height, 32)) {
+        s = Surface{0, 0, 32, 0, {}};
+    }
     Damage() = Region(SurfaceBounds(s));
     reads = 0;
 }
@@ -33,6 +48,20 @@ unsigned long ScreenReads() {
 
 void NoteScreenRead() {
     ++reads;
+}
+
+void ReleaseScreen() {
+    screenBeingRead = false;
+    if (Screen().bits.lent()) Screen() = Surface{0, 0, 32, 0, {}};
+}
+
+void WaitForScreen() {
+    screenBeingRead = false;
+    if (host::Host* h = host::CurrentHost()) h->ScreenWillChange();
+}
+
+void ScreenPresented() {
+    screenBeingRead = Screen().bits.lent();
 }
 
 std::vector<RECT> TakeScreenDamage() {

@@ -203,6 +203,7 @@ void PaintDesktop(const gdi::Region& screenRegion) {
     const std::uint32_t background = (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
                                      (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
     const gdi::Region area = screenRegion.IntersectRect(ScreenBounds());
+    if (!area.Empty()) gdi::BeforeScreenDrawing();
     for (const RECT& r : area.Rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
             picture.PaintRow(y, r.left, r.right, screen.Row32(y), background);

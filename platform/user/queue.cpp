@@ -94,6 +94,7 @@ void PresentDamage() {
     rects.clear();
     for (const RECT& r : damage) rects.push_back(host::Rect{r.left, r.top, r.right, r.bottom});
     h->Present(screen.Row32(0), screen.stride / 4, rects.data(), static_cast<int>(rects.size()));
+    gdi::ScreenPresented();
 }
 
 void PurgeMessages(HWND window) {

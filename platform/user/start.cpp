@@ -44,7 +44,7 @@ bool StartWindowSystem(host::Host* host) {
     StopWindowSystem();
     if (!host || host->ScreenWidth() <= 0 || host->ScreenHeight() <= 0) return false;
     host::SetHost(host);
-    gdi::InitScreen(host->ScreenWidth(), host->ScreenHeight());
+    gdi::InitScreen(host->ScreenWidth(), host->ScreenHeight(), host);
     State& s = S();
     s = State{};
     s.started = true;
@@ -84,6 +84,7 @@ void StopWindowSystem() {
     }
     const bool wasStarted = s.started;
     s = State{};
+    gdi::ReleaseScreen();  // lent storage goes with its host
     if (wasStarted) host::SetHost(nullptr);
 }
 
