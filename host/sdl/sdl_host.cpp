@@ -8,13 +8,17 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "host/common/builtin_desktop.h"
 #include "host/common/key_events.h"
 #include "host/common/picture_fit.h"
 #include "host/sdl/key_map.h"
+#include "host/x11/damage_rects.h"
 #include "host/x11/input_grab.h"
+#include "host/x11/presenter.h"
 #include "host/x11/window_hints.h"
 #include "host/x11/x11_capture.h"
 #include "host/x11/xscreensaver_image.h"
@@ -35,6 +39,12 @@ constexpr std::uint32_t kTargetCheckEvery = 500;
 constexpr int kInputBatch = 1024;
 constexpr int kImageHelperTimeoutMs = 10000;
 constexpr const char* kTitle = "Vok";
+// The pixel size the screen's dots per inch ask for: 1 below 144, else the nearest whole
+// multiple of 96.
+constexpr double kHighDpi = 144;
+constexpr double kBaseDpi = 96;
+constexpr int kMaxPixelSize = 4;
+constexpr std::uint32_t kFpsEvery = 1000;
 
 bool Empty(const host::Rect& r) {
     return r.left >= r.right || r.top >= r.bottom;
@@ -68,6 +78,7 @@ SdlHost::~SdlHost() {
     grab_.reset();
     for (Shown& s : shown_) Release(s);
     shown_.clear();
+    presenter_.reset();
     audio_.Close();
     SDL_Quit();
 }
@@ -90,30 +101,50 @@ bool SdlHost::Start(std::string* error) {
     // relative to the window and drops a move when the window travels with the pointer, as in a
     // caption drag) and the window manager's moves of our windows.
     if (TakesInput()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    switch (config_.target) {
-        case SdlConfig::Target::Screen:
-            width_ = x_.ScreenWidth();
-            height_ = x_.ScreenHeight();
-            break;
-        case SdlConfig::Target::Root:
-            config_.window = x_.SaverRoot();
-            [[fallthrough]];
-        case SdlConfig::Target::Window: {
-            if (!x_.WindowSize(config_.window, &width_, &height_)) {
-                *error = "there is no X window " + std::to_string(config_.window);
-                return false;
-            }
-            Shown s;
-            s.place = Placement{0, host::Rect{0, 0, width_, height_}, 0, 0};
-            s.foreign = true;
-            s.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(config_.window));
-            if (s.window == nullptr) {
-                *error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
-                return false;
-            }
-            shown_.push_back(s);
-            break;
+    if (config_.target == SdlConfig::Target::Screen) {
+        displayWidth_ = x_.ScreenWidth();
+        displayHeight_ = x_.ScreenHeight();
+    } else {
+        if (config_.target == SdlConfig::Target::Root) config_.window = x_.SaverRoot();
+        if (!x_.WindowSize(config_.window, &displayWidth_, &displayHeight_)) {
+            *error = "there is no X window " + std::to_string(config_.window);
+            return false;
         }
+    }
+    scale_ = config_.pixelSize;
+    if (scale_ <= 0) {
+        const double dpi = x_.DotsPerInch();
+        scale_ = dpi >= kHighDpi
+                     ? std::clamp(static_cast<int>(std::lround(dpi / kBaseDpi)), 1, kMaxPixelSize)
+                     : 1;
+    }
+    // A strip left over where the size is not a multiple of the pixel size shows black.
+    scale_ = std::clamp(scale_, 1, std::max(1, std::min(displayWidth_, displayHeight_)));
+    width_ = displayWidth_ / scale_;
+    height_ = displayHeight_ / scale_;
+    if (config_.target != SdlConfig::Target::Screen) {
+        Shown s;
+        s.place = Placement{0, host::Rect{0, 0, width_, height_}, 0, 0};
+        s.foreign = true;
+        s.xid = config_.window;
+        s.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(config_.window));
+        if (s.window == nullptr) {
+            *error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
+            return false;
+        }
+        shown_.push_back(s);
+    }
+    x11::Presenter::Setup setup;
+    setup.width = width_;
+    setup.height = height_;
+    setup.scale = scale_;
+    setup.window = config_.target == SdlConfig::Target::Screen ? 0 : config_.window;
+    setup.shared = config_.sharedMemory;
+    presenter_ = x11::Presenter::Open(setup, error);
+    if (!presenter_) return false;
+    if (getenv("VOK_SAY_PRESENTING") != nullptr) {
+        Say(std::string("presenting through ") + x11::Presenter::Name(presenter_->path()) +
+            " at pixel size " + std::to_string(scale_));
     }
     // Our windows are where the platform has them; the window manager's moves are told to it.
     plan_ = WindowPlan(width_, height_, Placing::AsPlaced);
@@ -142,13 +173,15 @@ bool SdlHost::DesktopPicture(host::Picture* out) {
     }
     std::string why;
     bool ok = false;
+    // At a pixel size above 1 the desktop is taken a pixel of each block: seen enlarged again,
+    // it is the desktop as it was, only coarser.
     if (config_.target == SdlConfig::Target::Window) {
         ok = x11::XScreenSaverImage(x_.display(), config_.window, width_, height_,
-                                    kImageHelperTimeoutMs, out, &why);
+                                    kImageHelperTimeoutMs, out, &why, scale_);
     } else {
         const x11::Xid from =
             config_.target == SdlConfig::Target::Root ? config_.window : x_.Root();
-        ok = x11::Capture(x_.display(), from, width_, height_, out, &why);
+        ok = x11::Capture(x_.display(), from, width_, height_, out, &why, scale_);
     }
     if (!ok) {
         Say("cannot take the desktop's picture (" + why + "); showing a built-in one");
@@ -159,15 +192,21 @@ bool SdlHost::DesktopPicture(host::Picture* out) {
 
 bool SdlHost::PointerPosition(int* x, int* y) {
     if (!TakesInput()) return false;
-    const host::Point p = FromX(x_.Pointer());
+    const host::Point p = FromDisplay(x_.Pointer());
     *x = p.x;
     *y = p.y;
     return true;
 }
 
+host::Point SdlHost::FromDisplay(host::Point p) const {
+    // Whole blocks: a point left of or above the screen stays outside it.
+    const auto down = [this](int v) { return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_); };
+    return host::Point{down(p.x), down(p.y)};
+}
+
 void SdlHost::WarpCursor(int x, int y) {
     if (!TakesInput()) return;  // the user's pointer is XScreenSaver's business there
-    const host::Point p = ToX(host::Point{x, y});
+    const host::Point p = ToDisplay(host::Point{x, y});
     x_.WarpPointer(p.x, p.y);
 }
 
@@ -221,16 +260,19 @@ void SdlHost::ShowPlacement(const Placement& place, bool centre, std::vector<Sho
     const int w = place.source.right - place.source.left,
               h = place.source.bottom - place.source.top;
     const host::Point platformAt{place.source.left, place.source.top};
+    // The cover is the whole display, also a strip no platform pixel reaches.
+    const host::Point size =
+        place.id == 0 ? host::Point{displayWidth_, displayHeight_} : ToDisplay(host::Point{w, h});
     for (Shown& old : shown_) {
         if (old.window == nullptr || old.place.id != place.id) continue;
         Shown s = old;
         old.window = nullptr;
         const host::Rect& was = s.place.source;
         if (was.right - was.left != w || was.bottom - was.top != h) {
-            SDL_SetWindowSize(s.window, w, h);
+            SDL_SetWindowSize(s.window, size.x, size.y);
             s.whole = true;
         }
-        if (s.sync && s.sync->PlatformAt(ToX(platformAt)) && sdlDisplay_ != nullptr)
+        if (s.sync && s.sync->PlatformAt(ToDisplay(platformAt)) && sdlDisplay_ != nullptr)
             x11::MoveTo(sdlDisplay_, s.xid, s.sync->at());
         if (was.left != place.source.left || was.top != place.source.top) s.whole = true;
         s.place = place;
@@ -250,7 +292,7 @@ void SdlHost::ShowPlacement(const Placement& place, bool centre, std::vector<Sho
     s.place = place;
     host::Point at = platformAt;
     if (centre && place.id != 0) at = host::Point{(width_ - w) / 2, (height_ - h) / 2};
-    const host::Point xAt = ToX(at);
+    const host::Point xAt = ToDisplay(at);
     Uint32 flags = SDL_WINDOW_BORDERLESS;
     std::string title = kTitle;
     if (place.id == 0) {
@@ -263,7 +305,7 @@ void SdlHost::ShowPlacement(const Placement& place, bool centre, std::vector<Sho
         if (owner != nullptr) flags |= SDL_WINDOW_SKIP_TASKBAR;
         if (platform != nullptr && !platform->title.empty()) title = platform->title;
     }
-    s.window = SDL_CreateWindow(title.c_str(), xAt.x, xAt.y, w, h, flags);
+    s.window = SDL_CreateWindow(title.c_str(), xAt.x, xAt.y, size.x, size.y, flags);
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (s.window == nullptr) {
         Say(std::string("cannot open a window: ") + SDL_GetError());
@@ -282,19 +324,21 @@ void SdlHost::ShowPlacement(const Placement& place, bool centre, std::vector<Sho
     if (place.id == 0) {
         SDL_SetWindowInputFocus(s.window);
     } else {
-        s.sync.emplace(xAt, ToX(platformAt));
+        s.sync.emplace(xAt, ToDisplay(platformAt));
         if (at.x != platformAt.x || at.y != platformAt.y) {
             TellMoved(place.id, xAt);
             s.sync->Tell(xAt);
         }
         SDL_ShowWindow(s.window);
     }
+    // The window exists on the server before our own connection draws into it.
+    if (display != nullptr) XSync(display, False);
     next->push_back(s);
 }
 
 // Tells the platform that its window is at this place of the X screen now.
 void SdlHost::TellMoved(std::uint16_t id, host::Point xAt) {
-    const host::Point p = FromX(xAt);
+    const host::Point p = FromDisplay(xAt);
     host::Event e;
     e.type = host::Event::Type::WindowMoved;
     e.window = id;
@@ -351,15 +395,24 @@ void SdlHost::Present(const std::uint32_t* pixels, int stride, const host::Rect*
     pixels_ = pixels;
     stride_ = stride;
     if (windowsChanged_) SyncWindows();
-    for (Shown& s : shown_) CopyRects(s, rects, count);
+    x11::MergeDamage(rects, count, &merged_);
+    for (Shown& s : shown_) CopyRects(s, merged_.data(), static_cast<int>(merged_.size()));
+    CountFrame();
+    presenter_->Finish();
 }
 
-// Copies the rectangles of the platform's screen that this window shows into its surface and
-// hands just those to the display.
+bool SdlHost::ScreenPixels(host::ScreenStorage* out) {
+    return presenter_->Lend(out);
+}
+
+void SdlHost::ScreenWillChange() {
+    presenter_->WaitIdle();
+}
+
+// Sends the rectangles of the platform's screen that this window shows (all of it when it was
+// exposed or resized).
 void SdlHost::CopyRects(Shown& shown, const host::Rect* rects, int count) {
-    if (shown.window == nullptr || pixels_ == nullptr) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
-    if (surface == nullptr) return;
+    if (shown.xid == 0 || pixels_ == nullptr) return;
     const host::Rect& source = shown.place.source;
     // What lies off the screen is not drawn: the window's part on the screen is all there is.
     const host::Rect whole = Intersect(source, host::Rect{0, 0, width_, height_});
@@ -367,44 +420,58 @@ void SdlHost::CopyRects(Shown& shown, const host::Rect* rects, int count) {
         rects = &whole;
         count = 1;
         shown.whole = false;
-    }
-    std::vector<SDL_Rect> changed;
-    for (int i = 0; i < count; ++i) {
-        host::Rect r = Intersect(rects[i], source);
-        r = Intersect(r, host::Rect{source.left, source.top, source.left + surface->w,
-                                    source.top + surface->h});
-        if (Empty(r)) continue;
-        const int x = r.left - source.left, y = r.top - source.top;
-        const int w = r.right - r.left, h = r.bottom - r.top;
-        auto* to = static_cast<unsigned char*>(surface->pixels) +
-                   static_cast<std::size_t>(y) * surface->pitch + static_cast<std::size_t>(x) * 4;
-        const std::uint32_t* from = pixels_ + static_cast<std::size_t>(r.top) * stride_ + r.left;
-        if (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-            surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            for (int row = 0; row < h; ++row) {
-                std::memcpy(to + static_cast<std::size_t>(row) * surface->pitch,
-                            from + static_cast<std::size_t>(row) * stride_,
-                            static_cast<std::size_t>(w) * 4);
-            }
-        } else {
-            to = static_cast<unsigned char*>(surface->pixels) +
-                 static_cast<std::size_t>(y) * surface->pitch +
-                 static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from, stride_ * 4,
-                              surface->format->format, to, surface->pitch);
+        if (shown.place.id == 0) {
+            // Right of and below the screen's last whole block, when the display's size is no
+            // multiple of the pixel size.
+            const host::Point end = ToDisplay(host::Point{width_, height_});
+            presenter_->Black(shown.xid, host::Rect{end.x, 0, displayWidth_, displayHeight_});
+            presenter_->Black(shown.xid, host::Rect{0, end.y, end.x, displayHeight_});
         }
-        changed.push_back(SDL_Rect{x, y, w, h});
     }
-    if (!changed.empty()) {
-        SDL_UpdateWindowSurfaceRects(shown.window, changed.data(),
-                                     static_cast<int>(changed.size()));
+    clipped_.clear();
+    for (int i = 0; i < count; ++i) {
+        const host::Rect r = Intersect(rects[i], source);
+        if (!Empty(r)) clipped_.push_back(r);
     }
+    presenter_->Put(shown.xid, host::Point{source.left, source.top}, clipped_.data(),
+                    static_cast<int>(clipped_.size()), pixels_, stride_);
 }
 
+// Windows exposed or resized between frames are sent whole at once.
 void SdlHost::RefreshWhole() {
+    bool sent = false;
     for (Shown& s : shown_) {
-        if (s.whole) CopyRects(s, nullptr, 0);
+        if (!s.whole) continue;
+        CopyRects(s, nullptr, 0);
+        sent = true;
     }
+    if (!sent) return;
+    presenter_->Finish();
+    // The platform does not know it was presented, so it would not wait before drawing again.
+    presenter_->WaitIdle();
+}
+
+void SdlHost::CountFrame() {
+    if (!config_.showFps) return;
+    ++fpsFrames_;
+    const std::uint32_t now = Now();
+    if (now - fpsSince_ >= kFpsEvery) ShowFps(now);
+}
+
+// The frames a second since the last count, over the first window.
+void SdlHost::ShowFps(std::uint32_t now) {
+    const double seconds = (now - fpsSince_) / 1000.0;
+    const double fps = seconds > 0 ? fpsFrames_ / seconds : 0;
+    fpsSince_ = now;
+    fpsFrames_ = 0;
+    if (shown_.empty() || shown_.front().xid == 0) return;
+    const Shown& s = shown_.front();
+    const int height =
+        s.place.id == 0 ? displayHeight_
+                        : ToDisplay(host::Point{0, s.place.source.bottom - s.place.source.top}).y;
+    char text[32];
+    std::snprintf(text, sizeof text, "FPS: %.1f", fps);
+    presenter_->Caption(s.xid, height, text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,7 +529,18 @@ bool SdlHost::PollEvent(host::Event* event) {
 void SdlHost::Fill() {
     const bool read = read_;
     read_ = false;
-    if (grab_ && budget_ > 0) budget_ -= grab_->Drain(budget_, read, &pending_);
+    if (grab_ && budget_ > 0) {
+        budget_ -= grab_->Drain(budget_, read, &pending_);
+        // The grab's pointer positions are the display's.
+        for (host::Event& e : pending_) {
+            if (e.type != host::Event::Type::MouseMove && e.type != host::Event::Type::ButtonDown &&
+                e.type != host::Event::Type::ButtonUp)
+                continue;
+            const host::Point p = FromDisplay(host::Point{e.x, e.y});
+            e.x = p.x;
+            e.y = p.y;
+        }
+    }
     if (!pending_.empty()) return;
     if (read) SDL_PumpEvents();
     SDL_Event e;
@@ -504,6 +582,17 @@ bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
             const auto left = static_cast<std::int32_t>(deadline - Now());
             if (left <= 0) return false;
             timeout = (left + config_.speed - 1) / config_.speed;  // wall milliseconds
+        }
+        if (config_.showFps) {
+            // The count goes on once a second while nothing is drawn.
+            const std::uint32_t now = Now();
+            const auto left = static_cast<std::int32_t>(fpsSince_ + kFpsEvery - now);
+            if (left <= 0) {
+                ShowFps(now);
+                presenter_->Finish();
+                continue;
+            }
+            if (timeout < 0 || left < timeout) timeout = left;
         }
         if (grab_ && grab_->Waiting()) {
             read_ = true;
@@ -584,7 +673,7 @@ void SdlHost::TranslateX(const XEvent& x) {
     host::Event out;
     switch (x.type) {
         case MotionNotify: {
-            const host::Point p = FromX(host::Point{x.xmotion.x_root, x.xmotion.y_root});
+            const host::Point p = FromDisplay(host::Point{x.xmotion.x_root, x.xmotion.y_root});
             out.type = Type::MouseMove;
             out.x = p.x;
             out.y = p.y;
@@ -606,7 +695,7 @@ void SdlHost::TranslateX(const XEvent& x) {
                 default:
                     return;  // the wheel
             }
-            const host::Point p = FromX(host::Point{x.xbutton.x_root, x.xbutton.y_root});
+            const host::Point p = FromDisplay(host::Point{x.xbutton.x_root, x.xbutton.y_root});
             out.type = x.type == ButtonPress ? Type::ButtonDown : Type::ButtonUp;
             out.x = p.x;
             out.y = p.y;

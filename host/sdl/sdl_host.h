@@ -1,9 +1,11 @@
 // The SDL host: the platform on a real X display. The platform's screen covers the whole X
-// screen, its coordinates the screen's; what it shows goes to SDL windows, only in the
-// rectangles that changed. Each shown platform window has an X window of its whole size where
-// the platform has it; a window manager's moves of it are told to the platform. Input comes
-// from SDL, the desktop picture from the X server, sound goes out through SDL audio. In
-// XScreenSaver's mode it draws into a window it is given and leaves input to XScreenSaver.
+// screen, its coordinates the screen's divided by a pixel size of 1 or more (each of its pixels
+// a block of N x N on the display). Each shown platform window has an X window of its whole size
+// where the platform has it; a window manager's moves of it are told to the platform. SDL makes
+// the windows and brings their input; the pixels go to them on an X connection of the host's own
+// (host/x11/presenter.h), only in the rectangles that changed. The desktop picture comes from the
+// X server, sound goes out through SDL audio. In XScreenSaver's mode it draws into a window it is
+// given and leaves input to XScreenSaver.
 #pragma once
 
 #include <signal.h>
@@ -30,7 +32,8 @@ union _XEvent;
 
 namespace vok::x11 {
 class InputGrab;
-}
+class Presenter;
+}  // namespace vok::x11
 
 namespace vok::sdl {
 
@@ -49,6 +52,13 @@ struct SdlConfig {
     bool lock = false;
     // The sound is on for the run; off: the sound device is never opened.
     bool sound = true;
+    // Each pixel of the platform's screen shows as pixelSize x pixelSize on the display, whose
+    // size divided by it is the platform's; 0: from the display's dots per inch (1 below 144).
+    int pixelSize = 1;
+    // The frame rate over the picture, in its bottom left corner.
+    bool showFps = false;
+    // Shared memory may carry the pixels to the X server.
+    bool sharedMemory = true;
     // Set (from a signal handler) when the program is asked to end.
     const std::atomic<bool>* closeRequested = nullptr;
     // The clock runs this many times faster than the wall clock (XScreenSaver's speed): the
@@ -69,6 +79,8 @@ class SdlHost : public host::Host {
     int ScreenHeight() const override { return height_; }
     void Present(const std::uint32_t* pixels, int stride, const host::Rect* rects,
                  int count) override;
+    bool ScreenPixels(host::ScreenStorage* out) override;
+    void ScreenWillChange() override;
     std::uint32_t Now() override;
     bool PollEvent(host::Event* event) override;
     bool WaitEvent(std::uint32_t deadline, host::Event* event) override;
@@ -94,7 +106,7 @@ class SdlHost : public host::Host {
     struct Shown {
         common::Placement place;
         SDL_Window* window = nullptr;
-        x11::Xid xid = 0;      // its X window
+        x11::Xid xid = 0;      // its X window, which the pixels go to
         bool foreign = false;  // given to us: never destroyed here
         bool whole = true;     // all of it must be copied again
         // A platform window's X window, which the window manager may move: kept in step.
@@ -115,21 +127,32 @@ class SdlHost : public host::Host {
     void Release(Shown& shown);
     void CopyRects(Shown& shown, const host::Rect* rects, int count);
     void RefreshWhole();
+    void CountFrame();
+    void ShowFps(std::uint32_t now);
+    // The pixel size, in one place: a point (or size) of the platform's screen on the display,
+    // and a point of the display on the platform's screen. Window positions the window plan
+    // gives, and positions the display reports, go through these.
+    host::Point ToDisplay(host::Point p) const { return host::Point{p.x * scale_, p.y * scale_}; }
+    host::Point FromDisplay(host::Point p) const;
     void Translate(const SDL_Event& e);
     void TranslateX(const ::_XEvent& e);
     Shown* ShownFor(std::uint32_t windowId);
     Shown* ShownForX(x11::Xid window);
-    // Between the platform's screen and the X screen: every place exchanged with X goes through
-    // these two. (The X screen's origin is the platform's.)
-    static host::Point ToX(host::Point p) { return p; }
-    static host::Point FromX(host::Point p) { return p; }
     bool TakesInput() const { return config_.target == SdlConfig::Target::Screen; }
     void Say(const std::string& text) const;
 
     SdlConfig config_;
     x11::Connection x_;
-    int width_ = 0;
+    int width_ = 0;  // the platform's screen
     int height_ = 0;
+    int scale_ = 1;
+    int displayWidth_ = 0;  // the X screen, or the window given
+    int displayHeight_ = 0;
+    std::unique_ptr<x11::Presenter> presenter_;
+    std::vector<host::Rect> merged_;   // a frame's rectangles joined, kept from frame to frame
+    std::vector<host::Rect> clipped_;  // ... and clipped to one window
+    std::uint32_t fpsSince_ = 0;       // the frame rate: frames since then
+    int fpsFrames_ = 0;
     std::uint32_t startTicks_ = 0;
     // Milliseconds of the wall clock since the start: the host's own checks keep to it.
     std::uint32_t Elapsed() const;

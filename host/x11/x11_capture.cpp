@@ -6,6 +6,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
+
 #include "host/x11/pixel_layout.h"
 
 namespace vok::x11 {
@@ -42,20 +44,52 @@ int DepthOf(::Display* d, Xid drawable) {
     return static_cast<int>(depth);
 }
 
+// Rows of the drawable read at once: a band, not the screen.
+constexpr int kBandRows = 64;
+
+// Takes the band's rows that the picture keeps: every scale-th pixel of every scale-th row.
+void Keep(const host::Picture& band, int bandTop, int scale, host::Picture* out) {
+    for (int y = (bandTop + scale - 1) / scale; y * scale < bandTop + band.height; ++y) {
+        if (y >= out->height) break;
+        const std::uint32_t* from =
+            &band.pixels[static_cast<std::size_t>(y * scale - bandTop) * band.width];
+        std::uint32_t* to = &out->pixels[static_cast<std::size_t>(y) * out->width];
+        for (int x = 0; x < out->width; ++x) to[x] = from[x * scale];
+    }
+}
+
+// Reads the rows band by band with read(top, rows, band); false as soon as one fails.
+template <class Read>
+bool ReadBands(int width, int height, int scale, host::Picture* out, std::string* why,
+               Read&& read) {
+    host::Picture picture{width, height, {}};
+    picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const int rows = height * scale;
+    const int band = kBandRows * scale;
+    host::Picture got;
+    for (int top = 0; top < rows; top += band) {
+        if (!read(top, std::min(band, rows - top), &got, why)) return false;
+        Keep(got, top, scale, &picture);
+    }
+    *out = std::move(picture);
+    return true;
+}
+
 // Gives false when shared memory is not to be had here (a remote server, no extension); the
 // caller then reads over the connection.
-bool CaptureShared(::Display* d, Xid drawable, int width, int height, host::Picture* out,
+bool CaptureShared(::Display* d, Xid drawable, int width, int height, int scale, host::Picture* out,
                    std::string* why) {
     if (!XShmQueryExtension(d)) return false;
     const int depth = DepthOf(d, drawable);
     if (depth == 0) return false;
+    const int bandRows = std::min(kBandRows * scale, height * scale);
     XShmSegmentInfo info{};
-    XImage* image = XShmCreateImage(d, DefaultVisual(d, DefaultScreen(d)),
-                                    static_cast<unsigned>(depth), ZPixmap, nullptr, &info,
-                                    static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XImage* image = XShmCreateImage(
+        d, DefaultVisual(d, DefaultScreen(d)), static_cast<unsigned>(depth), ZPixmap, nullptr,
+        &info, static_cast<unsigned>(width * scale), static_cast<unsigned>(bandRows));
     if (image == nullptr) return false;
     bool ok = false;
-    info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height,
+    info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * bandRows,
                         IPC_CREAT | 0600);
     if (info.shmid >= 0) {
         info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
@@ -64,9 +98,15 @@ bool CaptureShared(::Display* d, Xid drawable, int width, int height, host::Pict
             const unsigned long before = ErrorCount();
             if (XShmAttach(d, &info)) {
                 XSync(d, False);
-                ok = ErrorCount() == before && XShmGetImage(d, drawable, image, 0, 0, AllPlanes);
+                ok = ErrorCount() == before &&
+                     ReadBands(width, height, scale, out, why,
+                               [&](int top, int rows, host::Picture* band, std::string* w) {
+                                   image->height = rows;
+                                   return XShmGetImage(d, drawable, image, 0, top, AllPlanes) &&
+                                          Convert(d, *image, band, w);
+                               });
                 XSync(d, False);
-                ok = ok && ErrorCount() == before && Convert(d, *image, out, why);
+                ok = ok && ErrorCount() == before;
                 XShmDetach(d, &info);
                 XSync(d, False);
             }
@@ -82,23 +122,27 @@ bool CaptureShared(::Display* d, Xid drawable, int width, int height, host::Pict
 }  // namespace
 
 bool Capture(Display* display, Xid drawable, int width, int height, host::Picture* out,
-             std::string* why) {
-    if (width <= 0 || height <= 0) {
+             std::string* why, int scale) {
+    if (width <= 0 || height <= 0 || scale < 1) {
         *why = "there is nothing to read";
         return false;
     }
-    if (CaptureShared(display, drawable, width, height, out, why)) return true;
+    if (CaptureShared(display, drawable, width, height, scale, out, why)) return true;
     const unsigned long before = ErrorCount();
-    XImage* image = XGetImage(display, drawable, 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr || ErrorCount() != before) {
-        if (image != nullptr) XDestroyImage(image);
-        *why = "the X server did not give the screen's picture";
-        return false;
-    }
-    const bool ok = Convert(display, *image, out, why);
-    XDestroyImage(image);
-    return ok;
+    return ReadBands(width, height, scale, out, why,
+                     [&](int top, int rows, host::Picture* band, std::string* w) {
+                         XImage* image = XGetImage(display, drawable, 0, top,
+                                                   static_cast<unsigned>(width * scale),
+                                                   static_cast<unsigned>(rows), AllPlanes, ZPixmap);
+                         if (image == nullptr || ErrorCount() != before) {
+                             if (image != nullptr) XDestroyImage(image);
+                             *w = "the X server did not give the screen's picture";
+                             return false;
+                         }
+                         const bool ok = Convert(display, *image, band, w);
+                         XDestroyImage(image);
+                         return ok;
+                     });
 }
 
 }  // namespace vok::x11

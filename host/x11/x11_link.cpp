@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <sstream>
 
 namespace vok::x11 {
 namespace {
@@ -17,6 +18,24 @@ int CountError(::Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+double XftDpi(const std::string& resources) {
+    std::istringstream lines(resources);
+    std::string line;
+    double dpi = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = line.substr(0, colon);
+        std::erase_if(name, [](char c) { return c == ' ' || c == '\t'; });
+        if (name != "Xft.dpi") continue;
+        char* end = nullptr;
+        const std::string value = line.substr(colon + 1);
+        const double v = std::strtod(value.c_str(), &end);
+        if (end != value.c_str() && v > 0) dpi = v;
+    }
+    return dpi;
+}
 
 bool Reachable(std::string* why) {
     const char* name = std::getenv("DISPLAY");
@@ -98,6 +117,15 @@ bool Connection::WindowSize(Xid window, int* width, int* height) const {
     *width = a.width;
     *height = a.height;
     return true;
+}
+
+double Connection::DotsPerInch() const {
+    if (const char* resources = XResourceManagerString(display_)) {
+        if (const double dpi = XftDpi(resources); dpi > 0) return dpi;
+    }
+    const int screen = DefaultScreen(display_);
+    const int mm = DisplayWidthMM(display_, screen);
+    return mm > 0 ? DisplayWidth(display_, screen) * 25.4 / mm : 0;
 }
 
 host::Point Connection::Pointer() const {

@@ -13,6 +13,9 @@ namespace vok::x11 {
 using Display = ::_XDisplay;
 using Xid = unsigned long;
 
+// The dots per inch the resources (RESOURCE_MANAGER's text) give as Xft.dpi; 0: none.
+double XftDpi(const std::string& resources);
+
 // True when $DISPLAY names an X server that accepts us; else false with the reason.
 bool Reachable(std::string* why);
 
@@ -38,6 +41,10 @@ class Connection {
     Xid SaverRoot() const;
     // The size of a window; false when there is no such window.
     bool WindowSize(Xid window, int* width, int* height) const;
+
+    // The screen's dots per inch: Xft.dpi of the server's resources (what desktops set), else
+    // from the size the screen reports in millimetres; 0 when neither says.
+    double DotsPerInch() const;
 
     host::Point Pointer() const;
     void WarpPointer(int x, int y) const;

@@ -86,7 +86,7 @@ std::string FindImageHelper() {
 }
 
 bool XScreenSaverImage(Display* display, Xid window, int width, int height, int timeoutMs,
-                       host::Picture* out, std::string* why) {
+                       host::Picture* out, std::string* why, int scale) {
     const std::string helper = FindImageHelper();
     if (helper.empty()) {
         *why = std::string(kHelper) + " is not installed";
@@ -94,13 +94,13 @@ bool XScreenSaverImage(Display* display, Xid window, int width, int height, int 
     }
     const int depth = DefaultDepth(display, DefaultScreen(display));
     const Pixmap pixmap =
-        XCreatePixmap(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                      static_cast<unsigned>(depth));
+        XCreatePixmap(display, window, static_cast<unsigned>(width * scale),
+                      static_cast<unsigned>(height * scale), static_cast<unsigned>(depth));
     XSync(display, False);
     const int status = RunHelper(helper, window, pixmap, timeoutMs);
     bool ok = false;
     if (status == 0) {
-        ok = Capture(display, pixmap, width, height, out, why);
+        ok = Capture(display, pixmap, width, height, out, why, scale);
     } else if (status == -1) {
         *why = helper + " did not finish within " + std::to_string(timeoutMs / 1000) + " s";
     } else if (status == -2) {

@@ -14,9 +14,10 @@ namespace vok::x11 {
 // XScreenSaver's own folder; empty when it is not installed.
 std::string FindImageHelper();
 
-// Runs the helper for window, with a pixmap of width by height; false with the reason when it
-// is missing, fails, or has not finished within timeoutMs.
+// Runs the helper for window, with a pixmap of width by height times scale; false with the
+// reason when it is missing, fails, or has not finished within timeoutMs. The picture is
+// width by height, a pixel for each scale x scale block.
 bool XScreenSaverImage(Display* display, Xid window, int width, int height, int timeoutMs,
-                       host::Picture* out, std::string* why);
+                       host::Picture* out, std::string* why, int scale = 1);
 
 }  // namespace vok::x11
