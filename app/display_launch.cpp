@@ -153,6 +153,12 @@ int LaunchOnDisplay(const Options& o, const Program& program) {
     config.closeRequested = &CloseRequested();
     config.speed = o.speed;
     config.sound = o.sound != 3;  // --sound none
+    // The dialog is scaled on a screen of many dots per inch; the saver's pixels are the
+    // display's unless asked.
+    config.pixelSize = o.pixelSize != 0                              ? o.pixelSize
+                       : xscreensaver || RunsTheSaver(o.commandLine) ? 1
+                                                                     : 0;
+    config.showFps = o.showFps;
     config.say = Say;
     config.settingsWritten = TellUnwrittenSettings();
 

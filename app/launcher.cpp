@@ -17,7 +17,8 @@ namespace {
 // The host the options ask for: the display's options choose the display, the virtual
 // screen's choose it; empty when they choose none.
 std::string_view ChosenHost(const Options& o) {
-    if (o.sdl || o.xscreensaver != Options::XScreenSaver::None) return "sdl";
+    if (o.sdl || o.xscreensaver != Options::XScreenSaver::None || !o.displayOption.empty())
+        return "sdl";
     if (o.headless || !o.headlessOption.empty()) return "headless";
     return {};
 }
@@ -29,8 +30,8 @@ const HostEntry& PickHost(const Options& o) {
         const HostEntry* host = FindHost(chosen);
         if (host == nullptr) {
             throw LaunchError(
-                "this vok was built without a display host: --sdl, -root, -window-id and "
-                "$XSCREENSAVER_WINDOW need one");
+                "this vok was built without a display host: --sdl, -root, -window-id, "
+                "$XSCREENSAVER_WINDOW, --pixel-size, --scale and --fps need one");
         }
         if (!host->available(&why)) throw LaunchError(why);
         return *host;

@@ -99,33 +99,54 @@ void ParseSound(const std::string& value, Options* o) {
     throw UsageError("--sound needs full, limited or none (or 1, 2, 3), not \"" + value + "\"");
 }
 
+// XScreenSaver's "Pixel size" (1 to 3), and the dialog's scale for screens of many dots per
+// inch (1 to 4): one setting, the later option given wins.
+constexpr int kMaxPixelSize = 3;
+constexpr int kMaxScale = 4;
+
+void ParsePixels(const char* option, int max, const std::string& value, Options* o) {
+    int n = 0;
+    if (!WholeNumber(value, &n) || n < 1 || n > max) {
+        throw UsageError(std::string("--") + option + " needs a whole number from 1 to " +
+                         std::to_string(max) + ", not \"" + value + "\"");
+    }
+    o->pixelSize = n;
+}
+
+enum class Only { Any, Headless, Display };
+
 struct OptionRule {
     const char* name;
     bool takesValue;
-    bool headlessOnly;  // only the virtual screen has it
+    Only only;  // only the virtual screen, or only the display, has it
     void (*apply)(const std::string& value, Options* o);
 };
 
 const OptionRule kOptions[] = {
-    {"headless", false, false, [](const std::string&, Options* o) { o->headless = true; }},
-    {"sdl", false, false, [](const std::string&, Options* o) { o->sdl = true; }},
-    {"size", true, true, ParseSize},
-    {"desktop", true, false, [](const std::string& v, Options* o) { o->desktop = v; }},
-    {"windir", true, false, [](const std::string& v, Options* o) { o->windir = v; }},
-    {"seconds", true, true, ParseEnd},
-    {"input", true, true, [](const std::string& v, Options* o) { o->input = v; }},
-    {"screenshot", true, false, [](const std::string& v, Options* o) { o->screenshot = v; }},
-    {"record", true, true, [](const std::string& v, Options* o) { o->record = v; }},
-    {"timelapse", true, true, ParseTimelapse},
-    {"audio", true, true, [](const std::string& v, Options* o) { o->audio = v; }},
-    {"realtime", false, true, [](const std::string&, Options* o) { o->realtime = true; }},
-    {"speed", true, false, ParseSpeed},
-    {"root", false, false, ParseRoot},
-    {"window-id", true, false, ParseWindow},
-    {"sound", true, false, ParseSound},
-    {"help", false, false,
+    {"headless", false, Only::Any, [](const std::string&, Options* o) { o->headless = true; }},
+    {"sdl", false, Only::Any, [](const std::string&, Options* o) { o->sdl = true; }},
+    {"size", true, Only::Headless, ParseSize},
+    {"desktop", true, Only::Any, [](const std::string& v, Options* o) { o->desktop = v; }},
+    {"windir", true, Only::Any, [](const std::string& v, Options* o) { o->windir = v; }},
+    {"seconds", true, Only::Headless, ParseEnd},
+    {"input", true, Only::Headless, [](const std::string& v, Options* o) { o->input = v; }},
+    {"screenshot", true, Only::Any, [](const std::string& v, Options* o) { o->screenshot = v; }},
+    {"record", true, Only::Headless, [](const std::string& v, Options* o) { o->record = v; }},
+    {"timelapse", true, Only::Headless, ParseTimelapse},
+    {"audio", true, Only::Headless, [](const std::string& v, Options* o) { o->audio = v; }},
+    {"realtime", false, Only::Headless, [](const std::string&, Options* o) { o->realtime = true; }},
+    {"speed", true, Only::Any, ParseSpeed},
+    {"root", false, Only::Any, ParseRoot},
+    {"window-id", true, Only::Any, ParseWindow},
+    {"sound", true, Only::Any, ParseSound},
+    {"pixel-size", true, Only::Display,
+     [](const std::string& v, Options* o) { ParsePixels("pixel-size", kMaxPixelSize, v, o); }},
+    {"scale", true, Only::Display,
+     [](const std::string& v, Options* o) { ParsePixels("scale", kMaxScale, v, o); }},
+    {"fps", false, Only::Display, [](const std::string&, Options* o) { o->showFps = true; }},
+    {"help", false, Only::Any,
      [](const std::string&, Options* o) { o->action = Options::Action::Help; }},
-    {"module-description", false, false,
+    {"module-description", false, Only::Any,
      [](const std::string&, Options* o) { o->action = Options::Action::ModuleDescription; }},
 };
 
@@ -206,7 +227,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
         if (rule.takesValue && value.empty()) throw UsageError("--" + name + " needs a value");
         rule.apply(value, &o);
-        if (rule.headlessOnly && o.headlessOption.empty()) o.headlessOption = "--" + name;
+        if (rule.only == Only::Headless && o.headlessOption.empty()) o.headlessOption = "--" + name;
+        if (rule.only == Only::Display && o.displayOption.empty()) o.displayOption = "--" + name;
         if (o.action != Options::Action::Run) return o;
     }
     if (o.timelapse != 1 && o.record.empty()) throw UsageError("--timelapse needs --record");
@@ -237,6 +259,11 @@ void FinishOptions(Options* o, const char* xscreensaverWindow) {
         throw UsageError(
             "-root and -window-id draw on the X display; they cannot be used with "
             "--headless");
+    }
+    if ((o->headless || !o->headlessOption.empty()) && !o->displayOption.empty()) {
+        throw UsageError(o->displayOption + " is for the display; the headless screen has none (" +
+                         (o->headless ? std::string("--headless") : o->headlessOption) +
+                         " chose it)");
     }
     if (display && !o->headlessOption.empty()) {
         throw UsageError(o->headlessOption + " is for the headless screen; it cannot be used " +
@@ -269,7 +296,8 @@ std::string UsageText(bool display) {
         {A, "/s runs the saver, /c or nothing opens its configuration dialog."},
         {A, ""},
         {D, "It runs on the display ($DISPLAY); without one it ends with exit code 2."},
-        {D, "--headless or an option marked [headless] runs it on a virtual screen instead."},
+        {D, "--headless or an option marked [headless] runs it on a virtual screen instead;"},
+        {D, "there the options marked [display] are refused."},
         {V, "It runs on a virtual screen: this vok was built without a display host."},
         {A, ""},
         {A, "Host options:"},
@@ -294,6 +322,12 @@ std::string UsageText(bool display) {
         {A, "  --realtime            [headless] pace the virtual clock to the wall clock"},
         {A, "  --speed N             the clock runs N times faster (1 to 10, default 1); on"},
         {A, "                        the virtual screen it paces --realtime only"},
+        {D, "  --pixel-size N        [display] each pixel of the screen shows as N x N (1 to 3):"},
+        {D, "                        the screen is the display's size divided by N"},
+        {D, "  --scale N             [display] the same, 1 to 4; the later of the two wins."},
+        {D, "                        Default: 1 for the saver; for the dialog, the display's"},
+        {D, "                        dots per inch / 96, rounded, from 144 dpi on"},
+        {D, "  --fps                 [display] show the frame rate in the bottom left corner"},
         {D, ""},
         {D, "XScreenSaver's mode (the saver as one of its hacks; it ends the saver and locks):"},
         {D, "  -root                 draw on the root window"},

@@ -29,6 +29,12 @@ struct Options {
     XScreenSaver xscreensaver = XScreenSaver::None;
     unsigned long windowId = 0;
     int sound = 0;  // --sound: 1 full, 2 limited, 3 none; 0: as stored
+    // --pixel-size or --scale, the later one given: each pixel of the saver's screen shows as
+    // N x N on the display; 0: the host's default.
+    int pixelSize = 0;
+    bool showFps = false;  // --fps
+    // An option only the display has (--fps, --pixel-size, --scale); empty for none.
+    std::string displayOption;
     int width = 640;
     int height = 480;
     std::string desktop;
