@@ -333,6 +333,13 @@ TEST_F(LauncherRun, TheHostIsTheOneAskedForElseTheFirstThatCanRunHere) {
          displayHost ? "no display to run on" : "without a display host",
          "ticks"},
         {{"-root"}, 2, displayHost ? "no display to run on" : "without a display host", "ticks"},
+        // The display's own options choose it, and the virtual screen refuses them.
+        {{"--pixel-size", "2", "idle"},
+         2,
+         displayHost ? "no display to run on" : "without a display host",
+         "ticks"},
+        {{"--headless", "--fps", "idle"}, 2, "--fps is for the display", "ticks"},
+        {{"--scale", "2", "--seconds", "1", "idle"}, 2, "--scale is for the display", "ticks"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--windir", File("windows")};

@@ -104,9 +104,74 @@ TEST(DisplayOptions, OptionsThatDoNotFitTogetherAreRefusedWithTheReason) {
     }
 }
 
+// --pixel-size (XScreenSaver's 1 to 3) and --scale (1 to 4) are one setting, the later given
+// winning; they and --fps are the display's, so the headless screen refuses them.
+TEST(DisplayOptions, PixelSizeScaleAndFrameRate) {
+    const struct {
+        std::vector<std::string> args;
+        const char* refusal;  // nullptr: accepted with these
+        int pixelSize;
+        bool fps;
+    } cases[] = {
+        {{"/s"}, nullptr, 0, false},
+        {{"--pixel-size", "1", "/s"}, nullptr, 1, false},
+        {{"--pixel-size=3", "/s"}, nullptr, 3, false},
+        {{"--scale", "4", "/c"}, nullptr, 4, false},
+        {{"--scale", "1"}, nullptr, 1, false},
+        {{"--pixel-size", "2", "--scale", "3", "/s"}, nullptr, 3, false},  // the later wins
+        {{"--scale", "4", "--pixel-size", "2", "/s"}, nullptr, 2, false},
+        {{"--fps", "-root"}, nullptr, 0, true},
+        {{"--fps", "--pixel-size", "2", "-window-id", "0x2a"}, nullptr, 2, true},
+        {{"--sdl", "--fps", "/s"}, nullptr, 0, true},
+        {{"--pixel-size", "0"},
+         "--pixel-size needs a whole number from 1 to 3, not \"0\"",
+         0,
+         false},
+        {{"--pixel-size", "4"},
+         "--pixel-size needs a whole number from 1 to 3, not \"4\"",
+         0,
+         false},
+        {{"--scale", "0"}, "--scale needs a whole number from 1 to 4, not \"0\"", 0, false},
+        {{"--scale", "5"}, "--scale needs a whole number from 1 to 4, not \"5\"", 0, false},
+        {{"--scale", "-2"}, "--scale needs a whole number from 1 to 4", 0, false},
+        {{"--scale", "2x"}, "--scale needs a whole number from 1 to 4", 0, false},
+        {{"--fps=1"}, "--fps takes no value", 0, false},
+        {{"--headless", "--fps", "/s"},
+         "--fps is for the display; the headless screen has none (--headless chose it)",
+         0,
+         false},
+        {{"--pixel-size", "2", "--headless"}, "--pixel-size is for the display", 0, false},
+        {{"--seconds", "5", "--scale", "2", "/s"},
+         "--scale is for the display; the headless screen has none (--seconds chose it)",
+         0,
+         false},
+        {{"-pixel-size", "2"}, "host options take two dashes", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        try {
+            const Options o = Finished(c.args);
+            if (c.refusal != nullptr) {
+                ADD_FAILURE() << "accepted";
+                continue;
+            }
+            EXPECT_EQ(o.pixelSize, c.pixelSize);
+            EXPECT_EQ(o.showFps, c.fps);
+            EXPECT_EQ(o.displayOption.empty(), c.pixelSize == 0 && !c.fps);
+        } catch (const UsageError& e) {
+            if (c.refusal == nullptr) {
+                ADD_FAILURE() << "refused: " << e.what();
+            } else {
+                EXPECT_THAT(e.what(), HasSubstr(c.refusal));
+            }
+        }
+    }
+}
+
 TEST(DisplayOptions, HelpNamesTheDisplayAndXScreenSaversOptions) {
     const std::string help = UsageText(true);
-    for (const char* option : {"--sdl", "-root", "-window-id", "--sound", "[headless]"}) {
+    for (const char* option : {"--sdl", "-root", "-window-id", "--sound", "[headless]",
+                               "--pixel-size", "--scale", "--fps", "the later of the two wins"}) {
         EXPECT_THAT(help, HasSubstr(option));
     }
 }
@@ -114,7 +179,8 @@ TEST(DisplayOptions, HelpNamesTheDisplayAndXScreenSaversOptions) {
 TEST(DisplayOptions, HelpWithoutADisplayHostNamesNoneOfTheDisplaysOptions) {
     const std::string help = UsageText(false);
     for (const char* option :
-         {"--sdl", "-root", "-window-id", "--sound", "$DISPLAY", "XScreenSaver", "[headless]"}) {
+         {"--sdl", "-root", "-window-id", "--sound", "$DISPLAY", "XScreenSaver", "[headless]",
+          "--pixel-size", "--scale", "--fps", "[display]"}) {
         EXPECT_THAT(help, Not(HasSubstr(option))) << option;
     }
     for (const char* option : {"--headless", "--size", "--seconds", "--screenshot", "--help"}) {

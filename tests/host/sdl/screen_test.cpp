@@ -10,6 +10,7 @@
 
 #include "shell/password_encoding.h"
 #include "tests/host/sdl/black_square.h"
+#include "tests/host/sdl/pictures.h"
 #include "tests/host/sdl/x_server.h"
 
 // After the test framework: Xlib's macros (None, Bool, ...) clash with its names.
@@ -24,47 +25,6 @@ using ::testing::HasSubstr;
 using vok::host::Picture;
 
 constexpr int kW = 640, kH = 480;
-constexpr std::uint32_t kBlack = 0;
-
-// Squares of saturated colours, none of them black or grey, so that what the saver draws over
-// the picture (black cuts, the grey blade, dust) stands out.
-Picture Desktop(int width, int height) {
-    static const std::uint32_t colours[] = {0xE04020, 0x20A0E0, 0x40C040, 0xE0C020, 0xA040C0};
-    Picture p{width, height, {}};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) p.pixels.push_back(colours[(x / 40 + y / 30) % 5]);
-    }
-    return p;
-}
-
-struct Comparison {
-    int same = 0;   // pixels as in the picture
-    int black = 0;  // cut lines and holes
-    int other = 0;  // the blade and the dust
-};
-
-// Compares a shot of the screen (or of a window at ox, oy) with the desktop picture.
-Comparison Compare(const Picture& shot, const Picture& desktop, int ox = 0, int oy = 0) {
-    Comparison c;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            const std::uint32_t p = shot.pixels[y * shot.width + x];
-            if (p == desktop.pixels[(y + oy) * desktop.width + x + ox]) {
-                ++c.same;
-            } else if (p == kBlack) {
-                ++c.black;
-            } else {
-                ++c.other;
-            }
-        }
-    }
-    return c;
-}
-
-// The picture mostly as it was, cut in places, with the blade on it.
-bool ShowsTheCutting(const Comparison& c, int pixels) {
-    return c.same > pixels * 8 / 10 && c.black > 20 && c.other > 20;
-}
 
 class Screen : public ::testing::Test {
   protected:

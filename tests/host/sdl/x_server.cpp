@@ -27,18 +27,32 @@ std::string Which(const std::string& program) {
     return {};
 }
 
+// A display pixel in the server's layout: each channel's top bits where its mask says.
+unsigned long ServerPixel(const XImage* image, std::uint32_t rgb) {
+    const auto channel = [](unsigned long mask, std::uint32_t value) {
+        const int shift = __builtin_ctzl(mask);
+        const int bits = __builtin_popcountl(mask);
+        return ((static_cast<unsigned long>(value) >> (8 - bits)) << shift) & mask;
+    };
+    return channel(image->red_mask, (rgb >> 16) & 0xFF) |
+           channel(image->green_mask, (rgb >> 8) & 0xFF) | channel(image->blue_mask, rgb & 0xFF);
+}
+
 }  // namespace
 
 bool XvfbInstalled() {
     return !Which("Xvfb").empty();
 }
 
-XServer::XServer(int width, int height) : width_(width), height_(height) {
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+XServer::XServer(int width, int height, int depth, const std::vector<std::string>& serverArgs)
+    : width_(width), height_(height) {
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     // The server writes the display number it picked on stdout (-displayfd 1). -noreset: the
     // server outlives its clients, root picture and pointer included.
     vok::test::ChildSpec spec;
     spec.args = {"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen};
+    spec.args.insert(spec.args.end(), serverArgs.begin(), serverArgs.end());
     xvfb_ = std::make_unique<vok::test::ChildProcess>(spec);
     if (!xvfb_->WaitForOutput("", std::chrono::seconds(20))) {
         throw std::runtime_error("Xvfb did not start");
@@ -62,13 +76,14 @@ XServer::~XServer() {
 void XServer::SetRootPicture(const vok::host::Picture& picture) {
     const int screen = DefaultScreen(display_);
     const Window root = RootWindow(display_, screen);
-    background_ = XCreatePixmap(display_, root, picture.width, picture.height, 24);
-    XImage* image = XCreateImage(display_, DefaultVisual(display_, screen), 24, ZPixmap, 0, nullptr,
-                                 picture.width, picture.height, 32, 0);
+    const int depth = DefaultDepth(display_, screen);
+    background_ = XCreatePixmap(display_, root, picture.width, picture.height, depth);
+    XImage* image = XCreateImage(display_, DefaultVisual(display_, screen), depth, ZPixmap, 0,
+                                 nullptr, picture.width, picture.height, 32, 0);
     image->data = static_cast<char*>(std::malloc(image->bytes_per_line * picture.height));
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            XPutPixel(image, x, y, picture.pixels[y * picture.width + x]);
+            XPutPixel(image, x, y, ServerPixel(image, picture.pixels[y * picture.width + x]));
         }
     }
     const GC gc = XCreateGC(display_, background_, 0, nullptr);

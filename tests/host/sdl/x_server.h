@@ -21,7 +21,9 @@ bool XvfbInstalled();
 
 class XServer {
   public:
-    XServer(int width, int height);
+    // depth: the screen's bits a pixel (24, or 16 for a layout other than the display's);
+    // serverArgs: more of Xvfb's options, e.g. "-extension", "MIT-SHM" to take shared memory away.
+    XServer(int width, int height, int depth = 24, const std::vector<std::string>& serverArgs = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

@@ -1,0 +1,73 @@
+// The display host in this process, on a private X server, without the platform: the screen's
+// storage it lends where the server shares memory, what it shows of it, and the frame rate it
+// writes over the window and never into that storage.
+#include "host/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "tests/host/sdl/pictures.h"
+#include "tests/host/sdl/x_server.h"
+
+namespace xtest {
+namespace {
+
+using vok::host::Picture;
+
+constexpr int kW = 320, kH = 240;
+
+TEST(SdlHostOnX, TheFrameRateIsWrittenOverThePresentedPixelsAndNeverIntoTheScreen) {
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    for (const bool shared : {true, false}) {
+        XServer server(kW, kH, 24,
+                       shared ? std::vector<std::string>{}
+                              : std::vector<std::string>{"-extension", "MIT-SHM"});
+        setenv("DISPLAY", server.name().c_str(), 1);
+        Scratch scratch;
+        vok::sdl::SdlConfig config;
+        config.showFps = true;
+        config.sound = false;
+        config.settingsFolder = scratch.File("windir");
+        std::string error;
+        std::unique_ptr<vok::sdl::SdlHost> host = vok::sdl::SdlHost::Open(config, &error);
+        ASSERT_TRUE(host) << error;
+
+        // With shared memory the screen is the host's; else the platform keeps its own.
+        vok::host::ScreenStorage lent;
+        std::vector<std::uint32_t> own(kW * kH);
+        ASSERT_EQ(host->ScreenPixels(&lent), shared);
+        if (!shared) lent = vok::host::ScreenStorage{own.data(), kW};
+        ASSERT_GE(lent.stride, kW);
+        const Picture desktop = Desktop(kW, kH);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x)
+                lent.pixels[y * lent.stride + x] = desktop.pixels[y * kW + x];
+        }
+        const std::vector<std::uint32_t> drawn(lent.pixels, lent.pixels + lent.stride * kH);
+
+        // One window covering the screen: the saver's cover.
+        host->WindowsChanged({vok::host::TopLevelWindow{1, {0, 0, kW, kH}, true, true, 0, "Vok"}});
+        const vok::host::Rect whole{0, 0, kW, kH};
+        host->Present(lent.pixels, lent.stride, &whole, 1);
+        Picture shot;
+        EXPECT_TRUE(Eventually([&] {
+            vok::host::Event e;
+            host->WaitEvent(host->Now() + 20, &e);  // the count comes once a second
+            shot = server.Screenshot();
+            if (shot.width != kW) return false;
+            const Comparison above =
+                Compare(Picture{kW, kH - 20,
+                                std::vector<std::uint32_t>(shot.pixels.begin(),
+                                                           shot.pixels.begin() + kW * (kH - 20))},
+                        desktop);
+            const Corner corner = BottomLeft(shot);
+            return above.same == kW * (kH - 20) && corner.white > 20 && corner.black > 100;
+        })) << (shared ? "shared" : "not shared");
+        EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), lent.pixels))
+            << "the frame rate was written into the screen's pixels";
+        host.reset();
+    }
+}
+
+}  // namespace
+}  // namespace xtest
