@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# vok's saver at 1920x1080 under Xvfb beside XScreenSaver's desktop hacks decayscreen and
-# slidescreen, one after another in the same run, each over the same desktop picture. For each:
-# CPU seconds per wall second of the saver and of the X server (drawing costs it too), from
-# /proc/PID/stat; frames a second (DAMAGE on the window it draws in); wake-ups a second (context
-# switches of all its threads, /proc/PID/task/*/status); peak RSS (VmHWM).
-# Usage: bench/cpu_under_xvfb.sh [path/to/vok] [seconds per saver, default 60]
+# vok's saver under Xvfb beside XScreenSaver's desktop hacks decayscreen and slidescreen, one
+# after another in the same run, each over the same desktop picture. For each: CPU seconds per
+# wall second of the saver and of the X server (drawing costs it too), from /proc/PID/stat; frames
+# a second (DAMAGE on the window it draws in); the saver's CPU per frame; wake-ups a second
+# (context switches of all its threads, /proc/PID/task/*/status); peak RSS (VmHWM).
+# Usage: bench/cpu_under_xvfb.sh [--size WxH] [--no-hacks] [SAVER...] [SECONDS]
+#   SAVER: path/to/vok, or LABEL=path/to/vok[,option,...] to compare builds or options in one
+#   run (e.g. main=../main/build/default/app/vok new=build/default/app/vok,--pixel-size,2);
+#   default build/default/app/vok. SECONDS per saver, default 60; size default 1920x1080.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-vok="${1:-$root/build/default/app/vok}"
-seconds="${2:-60}"
+size=1920x1080
+hacks=1
+savers=()
+seconds=60
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --size) size="$2"; shift 2 ;;
+    --no-hacks) hacks=0; shift ;;
+    [0-9]*) seconds="$1"; shift ;;
+    *) savers+=("$1"); shift ;;
+  esac
+done
+[[ ${#savers[@]} -gt 0 ]] || savers=("vok=$root/build/default/app/vok")
 warmup=3
 libexec=/usr/libexec/xscreensaver
 hz=$(getconf CLK_TCK)
@@ -16,7 +30,10 @@ hz=$(getconf CLK_TCK)
 for tool in Xvfb convert display xwininfo cc; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup.sh installs it)" >&2; exit 2; }
 done
-[[ -x "$vok" ]] || { echo "no vok at $vok (build it first)" >&2; exit 2; }
+for saver in "${savers[@]}"; do
+  path="${saver#*=}"; path="${path%%,*}"
+  [[ -x "$path" ]] || { echo "no vok at $path (build it first)" >&2; exit 2; }
+done
 
 work="$(mktemp -d)"
 pids=()
@@ -27,7 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${size}x24" 3>"$work/display" 2>/dev/null &
 xvfb=$!
 pids+=("$xvfb")
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
@@ -39,7 +56,7 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy
 # The hacks find their image helper on PATH, as XScreenSaver runs them; without its daemon
 # they cannot grab the desktop, so they load the same picture from a folder instead.
 export PATH="$libexec:$PATH"
-convert -size 1920x1080 gradient:steelblue-khaki -fill firebrick -draw "rectangle 200,150 900,700" \
+convert -size "$size" gradient:steelblue-khaki -fill firebrick -draw "rectangle 200,150 900,700" \
         -fill white -draw "circle 1400,500 1400,800" "$work/images/desktop.png"
 printf 'grabDesktopImages: False\ngrabVideoFrames: False\nchooseRandomImages: True\nimageDirectory: %s\n' \
        "$work/images" >"$HOME/.xscreensaver"
@@ -54,7 +71,8 @@ switches() {
 }
 hwm() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-printf '%-12s %10s %10s %8s %12s %14s\n' saver "CPU s/s" "Xvfb s/s" "fps" "wake-ups/s" "peak RSS MB"
+printf '%-16s %10s %10s %8s %14s %12s %14s\n' saver "CPU s/s" "Xvfb s/s" "fps" "CPU ms/frame" \
+       "wake-ups/s" "peak RSS MB"
 measure() {
   local name="$1" window="$2"; shift 2
   "$@" >/dev/null 2>&1 &
@@ -77,16 +95,24 @@ measure() {
   awk -v n="$name" -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v s0="$s0" -v s1="$s1" \
       -v t0="$t0" -v t1="$t1" -v fps="$fps" -v peak="$peak" \
       'BEGIN { t = t1 - t0
-               printf "%-12s %10.3f %10.3f %8.1f %12.1f %14.1f\n", n, (c1 - c0) / t, (x1 - x0) / t,
-                      fps, (s1 - s0) / t, peak }'
+               perframe = fps > 0 ? (c1 - c0) / t / fps * 1000 : 0
+               printf "%-16s %10.3f %10.3f %8.1f %14.3f %12.1f %14.1f\n", n, (c1 - c0) / t,
+                      (x1 - x0) / t, fps, perframe, (s1 - s0) / t, peak }'
   display -window root "$work/images/desktop.png" || true  # the next one finds it as it was
 }
 
-measure vok own "$vok" --windir "$work/windir" /s
-for hack in decayscreen slidescreen; do
-  if [[ -x "$libexec/$hack" ]]; then
-    measure "$hack" root "$libexec/$hack" -root
-  else
-    echo "$hack is not installed (xscreensaver-data)" >&2
-  fi
+for saver in "${savers[@]}"; do
+  label=vok; spec="$saver"
+  if [[ "$saver" == *=* ]]; then label="${saver%%=*}"; spec="${saver#*=}"; fi
+  IFS=, read -r -a words <<<"$spec"
+  measure "$label" own "${words[0]}" --windir "$work/windir" "${words[@]:1}" /s
 done
+if [[ $hacks -eq 1 ]]; then
+  for hack in decayscreen slidescreen; do
+    if [[ -x "$libexec/$hack" ]]; then
+      measure "$hack" root "$libexec/$hack" -root
+    else
+      echo "$hack is not installed (xscreensaver-data)" >&2
+    fi
+  done
+fi
