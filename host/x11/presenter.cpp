@@ -201,6 +201,10 @@ void Presenter::Put(Xid window, host::Point origin, const host::Rect* rects, int
                     const std::uint32_t* pixels, int stride) {
     if (window == 0 || pixels == nullptr) return;
     UseGc(window);
+    // A platform that kept storage of its own (the lent one refused) is sent from there.
+    const bool lentHere = path_ == Path::SharedScreen &&
+                          reinterpret_cast<const char*>(pixels) == shared_->info.shmaddr;
+    const Path path = path_ == Path::SharedScreen && !lentHere ? Path::Direct : path_;
     for (int i = 0; i < count; ++i) {
         const host::Rect r{std::max(rects[i].left, 0), std::max(rects[i].top, 0),
                            std::min(rects[i].right, screenWidth_),
@@ -208,7 +212,7 @@ void Presenter::Put(Xid window, host::Point origin, const host::Rect* rects, int
         if (r.left >= r.right || r.top >= r.bottom) continue;
         const int w = r.right - r.left, h = r.bottom - r.top;
         const int dx = (r.left - origin.x) * scale_, dy = (r.top - origin.y) * scale_;
-        switch (path_) {
+        switch (path) {
             case Path::SharedScreen: {
                 const auto* image = static_cast<XImage*>(image_);
                 QueueShared(SharedPut{window, 0, r.left, r.top, dx, dy, w, h, image->bytes_per_line,
