@@ -139,7 +139,6 @@ bool SdlHost::Start(std::string* error) {
     setup.height = height_;
     setup.scale = scale_;
     setup.window = config_.target == SdlConfig::Target::Screen ? 0 : config_.window;
-    setup.shared = config_.sharedMemory;
     presenter_ = x11::Presenter::Open(setup, error);
     if (!presenter_) return false;
     if (getenv("VOK_SAY_PRESENTING") != nullptr) {

@@ -57,8 +57,6 @@ struct SdlConfig {
     int pixelSize = 1;
     // The frame rate over the picture, in its bottom left corner.
     bool showFps = false;
-    // Shared memory may carry the pixels to the X server.
-    bool sharedMemory = true;
     // Set (from a signal handler) when the program is asked to end.
     const std::atomic<bool>* closeRequested = nullptr;
     // The clock runs this many times faster than the wall clock (XScreenSaver's speed): the

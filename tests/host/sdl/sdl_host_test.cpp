@@ -9,6 +9,12 @@
 #include "tests/host/sdl/pictures.h"
 #include "tests/host/sdl/x_server.h"
 
+// SDL's start keeps a D-Bus connection for the process's life (libdbus's own allocation): not a
+// leak of ours, for the sanitizers' build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace xtest {
 namespace {
 
