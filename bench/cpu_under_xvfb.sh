@@ -102,9 +102,9 @@ measure() {
 }
 
 for saver in "${savers[@]}"; do
-  label=vok; spec="$saver"
-  if [[ "$saver" == *=* ]]; then label="${saver%%=*}"; spec="${saver#*=}"; fi
-  IFS=, read -r -a words <<<"$spec"
+  label=vok; command="$saver"
+  if [[ "$saver" == *=* ]]; then label="${saver%%=*}"; command="${saver#*=}"; fi
+  IFS=, read -r -a words <<<"$command"
   measure "$label" own "${words[0]}" --windir "$work/windir" "${words[@]:1}" /s
 done
 if [[ $hacks -eq 1 ]]; then

@@ -118,7 +118,8 @@ bool SdlHost::Start(std::string* error) {
                      ? std::clamp(static_cast<int>(std::lround(dpi / kBaseDpi)), 1, kMaxPixelSize)
                      : 1;
     }
-    // A strip left over where the size is not a multiple of the pixel size shows black.
+    // At least one pixel a side; a strip left where the display's size is not a multiple of the
+    // pixel size shows black.
     scale_ = std::clamp(scale_, 1, std::max(1, std::min(displayWidth_, displayHeight_)));
     width_ = displayWidth_ / scale_;
     height_ = displayHeight_ / scale_;
@@ -141,6 +142,7 @@ bool SdlHost::Start(std::string* error) {
     setup.window = config_.target == SdlConfig::Target::Screen ? 0 : config_.window;
     presenter_ = x11::Presenter::Open(setup, error);
     if (!presenter_) return false;
+    // Which way the pixels go, for the tests and for anyone wondering why a display is slow.
     if (getenv("VOK_SAY_PRESENTING") != nullptr) {
         Say(std::string("presenting through ") + x11::Presenter::Name(presenter_->path()) +
             " at pixel size " + std::to_string(scale_));
