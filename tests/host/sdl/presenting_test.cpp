@@ -133,6 +133,33 @@ TEST(Presenting, AtPixelSize2PointerMovesCountInBlocksAndAClickLandsWhereItShows
     EXPECT_THAT(scratch.Read("windir/control.ini"), HasSubstr("Sound=3"));
 }
 
+TEST(Presenting, InXScreenSaversWindowThePixelSizeDividesTheWindow) {
+    if (Skip()) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server(640, 480);
+    const Picture desktop = Desktop(640, 480);
+    server.SetRootPicture(desktop);
+    Scratch scratch;
+    // XScreenSaver's helper hands out the desktop only when the user allows it.
+    scratch.Write("home/.xscreensaver", "grabDesktopImages: True\nchooseRandomImages: False\n");
+    constexpr int kX = 100, kY = 60, kWinW = 320, kWinH = 240;
+    const Window window = XCreateSimpleWindow(server.x(), DefaultRootWindow(server.x()), kX, kY,
+                                              kWinW, kWinH, 0, 0, 0x00FF00);
+    XMapWindow(server.x(), window);
+    XSync(server.x(), False);
+    const std::string id = std::to_string(window);
+    Vok vok(server, scratch, {"--pixel-size", "2", "-window-id", id}, {"VOK_SAY_PRESENTING=1"});
+    EXPECT_TRUE(Eventually([&] {
+        const Picture shot = server.Screenshot(id);
+        return shot.width == kWinW &&
+               ShowsTheCutting(Compare(shot, desktop, kX, kY), kWinW * kWinH) && InBlocks(shot, 2);
+    })) << vok.Errors();
+    EXPECT_THAT(vok.Errors(), HasSubstr("at pixel size 2"));
+    vok.Signal(SIGTERM);
+    EXPECT_EQ(vok.WaitForExit(10s), 0) << vok.Errors();
+    XDestroyWindow(server.x(), window);
+    XSync(server.x(), False);
+}
+
 // Xft.dpi as desktops set it, in the root window's resources.
 void SetResources(const XServer& server, const std::string& text) {
     XChangeProperty(server.x(), DefaultRootWindow(server.x()), XA_RESOURCE_MANAGER, XA_STRING, 8,
