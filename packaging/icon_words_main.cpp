@@ -3,14 +3,11 @@
 // _NET_WM_ICON (the width, the height, then one 0xAARRGGBB a pixel, rows top to bottom), so the
 // display host carries the program's own icon. Exit code 1 on a fault, 2 for a bad command line.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 
-#include "packaging/icon_png.h"
+#include "packaging/icon_tool.h"
 
 namespace {
 
@@ -36,29 +33,5 @@ void WriteSource(const std::string& path, const vok::packaging::RgbaPicture& pic
 }  // namespace
 
 int main(int argc, char** argv) {
-    int size = 0;
-    if (argc != 4 || (size = std::atoi(argv[2])) < 1 || size > 256) {
-        std::cerr << "usage: vok_icon_words ICON SIZE OUTPUT   (SIZE: 1 to 256 pixels)\n";
-        return 2;
-    }
-    const std::string icon = argv[1], output = argv[3];
-    try {
-        std::ifstream in(icon, std::ios::binary);
-        if (!in) throw std::runtime_error(icon + ": cannot be read");
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        vok::packaging::RgbaPicture picture;
-        try {
-            picture = vok::packaging::ReadIcon(bytes);
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(icon + ": " + e.what());
-        }
-        // Written beside the target and renamed over it, so a failed run leaves no half file.
-        const std::string temporary = output + ".tmp";
-        WriteSource(temporary, vok::packaging::Scaled(picture, size, size));
-        std::filesystem::rename(temporary, output);
-    } catch (const std::exception& e) {
-        std::cerr << "vok_icon_words: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+    return vok::packaging::RunIconTool(argc, argv, "vok_icon_words", 256, WriteSource);
 }
