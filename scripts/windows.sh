@@ -87,15 +87,17 @@ case "$mode" in
     ls -l build/windows/vok-*-windows-x64.zip
     ;;
   ci)
-    build
+    # Wine first: the build looks for it to run the Windows tests under it.
     make_prefix
+    build
     trap end_wine EXIT
     unit_tests
     end_to_end
     ;;
   long)
-    build
+    # Wine first: the build looks for it to run the Windows tests under it.
     make_prefix
+    build
     trap end_wine EXIT
     unit_tests
     end_to_end --repeat until-fail:3
