@@ -43,6 +43,7 @@ make_prefix() {
   export WINEPREFIX="$prefix" VOK_WINEPREFIX="$prefix"
   if [[ ! -f "$prefix/.vok-ready" ]]; then
     rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"  # Wine makes the prefix's own folder, not its parents
     echo "Making the Wine prefix $prefix" >&2
     # Without a display: the prefix needs none, and no display is left bound to its server.
     env -u DISPLAY wineboot -i >/dev/null 2>&1
