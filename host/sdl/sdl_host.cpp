@@ -325,7 +325,7 @@ void SdlHost::ShowPlacement(const Placement& place, bool centre, std::vector<Sho
     if (place.id == 0) {
         SDL_SetWindowInputFocus(s.window);
     } else {
-        s.sync.emplace(xAt, ToDisplay(platformAt));
+        s.sync.emplace(xAt, ToDisplay(platformAt), scale_);
         if (at.x != platformAt.x || at.y != platformAt.y) {
             TellMoved(place.id, xAt);
             s.sync->Tell(xAt);

@@ -19,6 +19,17 @@ auto Find(List& list, host::Point p) {
 
 }  // namespace
 
+host::Point WindowPlace::Block(host::Point p) const {
+    const auto down = [this](int v) {
+        return (v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_)) * scale_;
+    };
+    return host::Point{down(p.x), down(p.y)};
+}
+
+bool WindowPlace::Reached(host::Point platform, host::Point x) const {
+    return Same(platform, Block(x));
+}
+
 void WindowPlace::Tell(host::Point p) {
     if (told_.empty()) from_ = platform_;
     told_.push_back(p);
@@ -28,15 +39,17 @@ void WindowPlace::Tell(host::Point p) {
 bool WindowPlace::PlatformAt(host::Point p) {
     platform_ = p;
     if (!told_.empty()) {
-        if (Same(p, told_.back())) {
+        if (Reached(p, told_.back())) {
             told_.clear();
             return false;
         }
         // Still on its way there: a list from before the move reached the platform.
-        if (Same(p, from_) || Find(told_, p) != told_.end()) return false;
+        const bool earlier =
+            std::any_of(told_.begin(), told_.end(), [&](host::Point q) { return Reached(p, q); });
+        if (Same(p, from_) || earlier) return false;
         told_.clear();  // the program moved it meanwhile: that place wins
     }
-    if (Same(p, at_)) return false;
+    if (Reached(p, at_)) return false;
     at_ = p;
     asked_.push_back(p);
     if (asked_.size() > kAskedKept) asked_.pop_front();

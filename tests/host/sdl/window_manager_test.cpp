@@ -28,7 +28,8 @@ namespace {
 using namespace std::chrono_literals;
 using vok::host::Picture;
 
-constexpr int kW = 1024, kH = 768;
+// Room for the dialog at scale 2 to go 200 pixels up.
+constexpr int kW = 1280, kH = 1024;
 
 bool OpenboxInstalled() {
     return std::system("command -v openbox >/dev/null 2>&1") == 0;
@@ -68,6 +69,26 @@ Face FaceOf(const Picture& shot, const Box& b) {
         }
     }
     return f;
+}
+
+// A face shown at a pixel size, as the platform's pixels: each block's colour where all of its
+// pixels on the screen have it (a colour no screen has where they differ).
+Face Reduced(const Face& f, int scale) {
+    Face r{Box{f.box.x, f.box.y, f.box.width / scale, f.box.height / scale}, {}};
+    for (int by = 0; by < r.box.height; ++by) {
+        for (int bx = 0; bx < r.box.width; ++bx) {
+            std::uint32_t colour = 0xFF000000;
+            for (int y = by * scale; y < (by + 1) * scale; ++y) {
+                for (int x = bx * scale; x < (bx + 1) * scale; ++x) {
+                    const std::uint32_t p = f.pixels[y * f.box.width + x];
+                    if (p == 0xFF000000) continue;
+                    colour = colour == 0xFF000000 || colour == p ? p : 0xFE000000;
+                }
+            }
+            r.pixels.push_back(colour);
+        }
+    }
+    return r;
 }
 
 // The pixels that differ between two faces of the same size, where both are on the screen.
@@ -240,16 +261,17 @@ class WindowManager : public ::testing::Test {
     }
     // A drag by the caption as a hand makes it: a press, moves by (dx, dy) in steps, each once
     // the window has followed the last (so the window travels with the pointer), the release.
-    // False when the window did not follow.
-    bool Drag(Window w, int x0, int y0, int dx, int dy) const {
+    // The steps are whole blocks of the pixel size (dx and dy are), as the platform moves its
+    // window. False when the window did not follow.
+    bool Drag(Window w, int x0, int y0, int dx, int dy, int scale) const {
         const Box start = BoxOf(w);
         bool ok =
             Xdotool({"mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"}) == 0;
         for (int i = 1; ok && i <= kSteps; ++i) {
-            const Box want{start.x + dx * i / kSteps, start.y + dy * i / kSteps, start.width,
-                           start.height};
-            ok = Xdotool({"mousemove_relative", "--", std::to_string(Step(dx, i)),
-                          std::to_string(Step(dy, i))}) == 0 &&
+            const auto step = [&](int d, int n) { return d / scale * n / kSteps * scale; };
+            const Box want{start.x + step(dx, i), start.y + step(dy, i), start.width, start.height};
+            ok = Xdotool({"mousemove_relative", "--", std::to_string(step(dx, i) - step(dx, i - 1)),
+                          std::to_string(step(dy, i) - step(dy, i - 1))}) == 0 &&
                  Eventually([&] { return BoxOf(w) == want; }, 5s);
         }
         return Xdotool({"mouseup", "1"}) == 0 && ok;
@@ -274,7 +296,6 @@ class WindowManager : public ::testing::Test {
         return Xdotool({"mouseup", "1", "keyup", "alt"}) == 0 && ok && far();
     }
     static constexpr int kSteps = 10;
-    static int Step(int d, int i) { return d * i / kSteps - d * (i - 1) / kSteps; }
     // The window manager moves the window where asked (_NET_MOVERESIZE_WINDOW, as a pager does).
     void MoveByWindowManager(Window w, int left, int top) const {
         XEvent e{};
@@ -330,49 +351,73 @@ int ButtonY(const Box& b) {
     return b.y + b.height * 86 / 97;
 }
 
+// The pixel sizes the dialog is shown at: the platform's own pixels, and each of them 2 x 2.
+constexpr int kScales[] = {1, 2};
+
+std::string Session(bool withWindowManager, int scale) {
+    return std::string(withWindowManager ? "under openbox" : "without a window manager") +
+           ", scale " + std::to_string(scale);
+}
+
+std::vector<std::string> DialogArgs(int scale) {
+    return {"--scale", std::to_string(scale), "/c"};
+}
+
 TEST_F(WindowManager, TheDialogDraggedByItsCaptionKeepsItsSizeAndFaceAlsoOffTheLeftAndOkWorks) {
     for (const bool withWindowManager : {false, true}) {
-        const char* const session =
-            withWindowManager ? "under openbox" : "without a window manager";
         if (withWindowManager) {
             StartOpenbox();
             if (HasFatalFailure()) return;
         }
-        std::filesystem::remove(scratch_.File("windir/control.ini"));
-        Vok vok(*server_, scratch_, {"/c"});
-        const Window dialog = TheDialog();
-        ASSERT_NE(dialog, 0u) << session << "\n" << vok.Errors();
-        const Box start = BoxOf(dialog);
-        EXPECT_NEAR(start.x, (kW - start.width) / 2, 1) << session << ": centred";
-        EXPECT_NEAR(start.y, (kH - start.height) / 2, 1) << session;
-        const Face face = FaceOf(server_->Screenshot(), start);
+        Face platform;  // the dialog's face at scale 1: the platform's pixels
+        for (const int scale : kScales) {
+            const std::string session = Session(withWindowManager, scale);
+            std::filesystem::remove(scratch_.File("windir/control.ini"));
+            Vok vok(*server_, scratch_, DialogArgs(scale));
+            const Window dialog = TheDialog();
+            ASSERT_NE(dialog, 0u) << session << "\n" << vok.Errors();
+            const Box start = BoxOf(dialog);
+            EXPECT_NEAR(start.x, (kW - start.width) / 2, scale) << session << ": centred";
+            EXPECT_NEAR(start.y, (kH - start.height) / 2, scale) << session;
+            const Face face = FaceOf(server_->Screenshot(), start);
+            if (scale == 1) platform = face;
+            // The platform's dialog, each pixel a block.
+            EXPECT_EQ(start.width, platform.box.width * scale) << session;
+            EXPECT_EQ(start.height, platform.box.height * scale) << session;
+            EXPECT_EQ(Differences(Reduced(face, scale), platform), 0) << session;
 
-        // 200 pixels left and up by the caption (beside the system menu's box), then on till a
-        // part of it lies off the left of the screen, OK still on it.
-        Box want{start.x - 200, start.y - 200, start.width, start.height};
-        const int left = -start.width / 7;
-        const struct { int dx, dy; } drags[] = {{-200, -200}, {left - want.x, 0}};
-        for (const auto& d : drags) {
-            const Box from = BoxOf(dialog);
-            EXPECT_TRUE(Drag(dialog, from.x + from.width / 2, from.y + 8, d.dx, d.dy))
-                << session << ": " << BoxOf(dialog);
-            want = Box{from.x + d.dx, from.y + d.dy, from.width, from.height};
-            EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
-                << session << ": " << BoxOf(dialog) << " for " << want;
-            EXPECT_TRUE(Eventually(
-                [&] { return Differences(FaceOf(server_->Screenshot(), want), face) == 0; }, 5s))
-                << session << ": " << Differences(FaceOf(server_->Screenshot(), want), face)
-                << " pixels differ at " << want;
+            // 200 pixels left and up by the caption (beside the system menu's box), then on till
+            // a part of it lies off the left of the screen, OK still on it; in whole blocks.
+            Box want{start.x - 200, start.y - 200, start.width, start.height};
+            const int left = -start.width / 7;
+            const struct {
+                int dx, dy;
+            } drags[] = {{-200, -200}, {(left - want.x) / scale * scale, 0}};
+            for (const auto& d : drags) {
+                const Box from = BoxOf(dialog);
+                EXPECT_TRUE(
+                    Drag(dialog, from.x + from.width / 2, from.y + 8 * scale, d.dx, d.dy, scale))
+                    << session << ": " << BoxOf(dialog);
+                want = Box{from.x + d.dx, from.y + d.dy, from.width, from.height};
+                EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
+                    << session << ": " << BoxOf(dialog) << " for " << want;
+                EXPECT_TRUE(Eventually(
+                    [&] { return Differences(FaceOf(server_->Screenshot(), want), face) == 0; },
+                    5s))
+                    << session << ": " << Differences(FaceOf(server_->Screenshot(), want), face)
+                    << " pixels differ at " << want;
+            }
+            ASSERT_LT(want.x, 0) << session;
+            ASSERT_GT(OkX(want), 0) << session;
+
+            ASSERT_EQ(Xdotool({"mousemove", std::to_string(OkX(want)),
+                               std::to_string(ButtonY(want)), "click", "1"}),
+                      0);
+            EXPECT_EQ(vok.WaitForExit(10s), 1) << session << ": OK ends the dialog\n"
+                                               << vok.Errors();
+            EXPECT_THAT(scratch_.Read("windir/control.ini"), ::testing::HasSubstr("PWProtected=0"))
+                << session;
         }
-        ASSERT_LT(want.x, 0) << session;
-        ASSERT_GT(OkX(want), 0) << session;
-
-        ASSERT_EQ(Xdotool({"mousemove", std::to_string(OkX(want)), std::to_string(ButtonY(want)),
-                           "click", "1"}),
-                  0);
-        EXPECT_EQ(vok.WaitForExit(10s), 1) << session << ": OK ends the dialog\n" << vok.Errors();
-        EXPECT_THAT(scratch_.Read("windir/control.ini"), ::testing::HasSubstr("PWProtected=0"))
-            << session;
     }
 }
 
@@ -380,85 +425,100 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
     StartOpenbox();
     if (HasFatalFailure()) return;
     KeyListener other(x());
-    // The user clicks it: the window manager gives it the keyboard.
-    ASSERT_TRUE(Eventually(
-        [&] {
-            const Box b = BoxOf(other.window());
-            Xdotool({"mousemove", std::to_string(b.x + b.width / 2),
-                     std::to_string(b.y + b.height / 2), "click", "1"});
-            return Focus() == other.window();
-        },
-        5s));
-    Vok vok(*server_, scratch_, {"/c"});
-    const Window dialog = TheDialog();
-    ASSERT_NE(dialog, 0u) << vok.Errors();
-    EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, 5s));
-    ExpectClassAndIcon(dialog, "the dialog");
-
-    const struct {
-        const char* how;
-        int x, y;  // where the window manager is asked to put it (Alt+drag: by how much)
-        bool altDrag;
-    } moves[] = {{"_NET_MOVERESIZE_WINDOW", 60, 50, false}, {"openbox's Alt+drag", 150, 90, true}};
-    for (const auto& m : moves) {
-        const Box before = BoxOf(dialog);
-        if (m.altDrag) {
-            ASSERT_TRUE(AltDrag(dialog, before.x + before.width / 2, before.y + before.height / 2,
-                                m.x, m.y));
-        } else {
-            MoveByWindowManager(dialog, m.x, m.y);
-        }
-        Box at;
+    for (const int scale : kScales) {
+        const std::string session = Session(true, scale);
+        // The user clicks it: the window manager gives it the keyboard.
         ASSERT_TRUE(Eventually(
             [&] {
-                at = BoxOf(dialog);
-                const bool moved = m.altDrag ? !(at == before) : at.x == m.x && at.y == m.y;
-                return moved && Grey(at);
+                const Box b = BoxOf(other.window());
+                Xdotool({"mousemove", std::to_string(b.x + b.width / 2),
+                         std::to_string(b.y + b.height / 2), "click", "1"});
+                return Focus() == other.window();
             },
             5s))
-            << m.how << ": " << BoxOf(dialog);
-        EXPECT_EQ(at.width, before.width) << m.how;
-        EXPECT_EQ(at.height, before.height) << m.how;
+            << session;
+        Vok vok(*server_, scratch_, DialogArgs(scale));
+        const Window dialog = TheDialog();
+        ASSERT_NE(dialog, 0u) << session << "\n" << vok.Errors();
+        EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, 5s)) << session;
+        ExpectClassAndIcon(dialog, "the dialog");
 
-        // Clicked where the dialog now is, About opens over it; Escape closes it. Twice: a
-        // keyboard that goes astray as a window closes may do so only every other time.
-        for (int round = 0; round < 2; ++round) {
-            const std::string where = std::string(m.how) + ", round " + std::to_string(round + 1);
-            ASSERT_EQ(Xdotool({"mousemove", std::to_string(AboutX(at)), std::to_string(ButtonY(at)),
-                               "click", "1"}),
-                      0);
-            Window about = 0;
+        // Places in display pixels, which at scale 2 need not be whole blocks: the window stays
+        // where the window manager put it.
+        const struct {
+            const char* how;
+            int x, y;  // where the window manager is asked to put it (Alt+drag: by how much)
+            bool altDrag;
+        } moves[] = {{"_NET_MOVERESIZE_WINDOW", 61, 51, false},
+                     {"openbox's Alt+drag", 150, 90, true}};
+        for (const auto& m : moves) {
+            const std::string how = session + ", " + m.how;
+            const Box before = BoxOf(dialog);
+            if (m.altDrag) {
+                ASSERT_TRUE(AltDrag(dialog, before.x + before.width / 2,
+                                    before.y + before.height / 2, m.x, m.y))
+                    << how << ": " << BoxOf(dialog);
+            } else {
+                MoveByWindowManager(dialog, m.x, m.y);
+            }
+            Box at;
             ASSERT_TRUE(Eventually(
                 [&] {
-                    const std::vector<Window> shown = VokWindows();
-                    about = shown.size() == 2 ? (shown[0] == dialog ? shown[1] : shown[0]) : 0;
-                    return about != 0 && Grey(BoxOf(about));
+                    at = BoxOf(dialog);
+                    const bool moved = m.altDrag ? !(at == before) : at.x == m.x && at.y == m.y;
+                    return moved && Grey(at);
                 },
                 5s))
-                << where << "\n"
-                << vok.Errors();
-            const Box a = BoxOf(about);
-            EXPECT_TRUE(a.x > at.x && a.x < at.x + at.width && a.y > at.y && a.y < at.y + at.height)
-                << where << ": About at " << a << ", the dialog at " << at;
-            Window owner = 0;
-            EXPECT_TRUE(XGetTransientForHint(x(), about, &owner)) << where;
-            EXPECT_EQ(owner, dialog) << where;
-            EXPECT_TRUE(HasAtom(about, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"))
-                << where;
-            EXPECT_TRUE(HasAtom(about, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR")) << where;
-            EXPECT_FALSE(HasAtom(dialog, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR")) << where;
-            if (round == 0) ExpectClassAndIcon(about, "About");
-            EXPECT_TRUE(Eventually([&] { return Focus() == about; }, 5s)) << where;
+                << how << ": " << BoxOf(dialog);
+            EXPECT_EQ(at.width, before.width) << how;
+            EXPECT_EQ(at.height, before.height) << how;
 
-            ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
-            EXPECT_TRUE(Eventually([&] { return VokWindows().size() == 1; }, 5s)) << where;
-            EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, 5s))
-                << where << ": the keyboard went to " << Focus();
+            // Clicked where the dialog now is, About opens over it; Escape closes it. Twice: a
+            // keyboard that goes astray as a window closes may do so only every other time.
+            for (int round = 0; round < 2; ++round) {
+                const std::string where = how + ", round " + std::to_string(round + 1);
+                ASSERT_EQ(Xdotool({"mousemove", std::to_string(AboutX(at)),
+                                   std::to_string(ButtonY(at)), "click", "1"}),
+                          0);
+                Window about = 0;
+                ASSERT_TRUE(Eventually(
+                    [&] {
+                        const std::vector<Window> shown = VokWindows();
+                        about = shown.size() == 2 ? (shown[0] == dialog ? shown[1] : shown[0]) : 0;
+                        return about != 0 && Grey(BoxOf(about));
+                    },
+                    5s))
+                    << where << "\n"
+                    << vok.Errors();
+                const Box a = BoxOf(about);
+                EXPECT_TRUE(a.x > at.x && a.x < at.x + at.width && a.y > at.y &&
+                            a.y < at.y + at.height)
+                    << where << ": About at " << a << ", the dialog at " << at;
+                Window owner = 0;
+                EXPECT_TRUE(XGetTransientForHint(x(), about, &owner)) << where;
+                EXPECT_EQ(owner, dialog) << where;
+                EXPECT_TRUE(HasAtom(about, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"))
+                    << where;
+                EXPECT_TRUE(HasAtom(about, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR")) << where;
+                EXPECT_FALSE(HasAtom(dialog, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"))
+                    << where;
+                if (round == 0) ExpectClassAndIcon(about, "About");
+                EXPECT_TRUE(Eventually([&] { return Focus() == about; }, 5s)) << where;
+
+                ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
+                EXPECT_TRUE(Eventually([&] { return VokWindows().size() == 1; }, 5s)) << where;
+                EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, 5s))
+                    << where << ": the keyboard went to " << Focus();
+            }
+            // The window manager's place stays: the platform followed it and did not move the
+            // window back to where it had it.
+            EXPECT_EQ(BoxOf(dialog), at) << how;
         }
+        ASSERT_EQ(Xdotool({"key", "Escape"}), 0);  // the dialog's Cancel ends the dialog mode
+        EXPECT_EQ(vok.WaitForExit(10s), 1) << session << "\n" << vok.Errors();
+        EXPECT_EQ(other.KeysReceived(), 0)
+            << session << ": keys meant for vok reached another program";
     }
-    ASSERT_EQ(Xdotool({"key", "Escape"}), 0);  // the dialog's Cancel ends the dialog mode
-    EXPECT_EQ(vok.WaitForExit(10s), 1) << vok.Errors();
-    EXPECT_EQ(other.KeysReceived(), 0) << "keys meant for vok reached another program";
 }
 
 TEST_F(WindowManager, TheSaversCoverStaysOutOfTheWindowManagersHandsWithTheClassAndIcon) {

@@ -22,6 +22,7 @@ struct Case {
     host::Point made, platform;  // where the X window was made; where the platform had it
     bool centred;                // the host told the platform to move it to `made`
     std::vector<Step> steps;
+    int scale = 1;  // the pixel size: the platform's places are whole blocks of it
 };
 
 TEST(WindowPlace, EachSideFollowsTheOthersMovesAndNotTheirEchoes) {
@@ -75,9 +76,31 @@ TEST(WindowPlace, EachSideFollowsTheOthersMovesAndNotTheirEchoes) {
          {100, 100},
          false,
          {{S::Platform, {-50, 100}, true}, {S::X, {0, 100}, true}, {S::Platform, {0, 100}, false}}},
+        {"at scale 2 the window manager's place in mid-block stays, the platform in its block",
+         {100, 100},
+         {100, 100},
+         false,
+         {{S::X, {61, 51}, true},
+          {S::Platform, {60, 50}, false},
+          {S::X, {61, 51}, false},
+          {S::Platform, {40, 50}, true},
+          {S::X, {40, 50}, false}},
+         2},
+        {"at scale 2 an Alt+drag's earlier places come back as their blocks",
+         {100, 100},
+         {100, 100},
+         false,
+         {{S::X, {115, 109}, true},
+          {S::X, {131, 117}, true},
+          {S::Platform, {114, 108}, false},
+          {S::X, {-3, 127}, true},
+          {S::Platform, {130, 116}, false},
+          {S::Platform, {-4, 126}, false},
+          {S::X, {-3, 127}, false}},
+         2},
     };
     for (const Case& c : cases) {
-        WindowPlace place(c.made, c.platform);
+        WindowPlace place(c.made, c.platform, c.scale);
         if (c.centred) place.Tell(c.made);
         int n = 0;
         for (const Step& s : c.steps) {
