@@ -75,5 +75,59 @@ TEST(SdlHostOnX, TheFrameRateIsWrittenOverThePresentedPixelsAndNeverIntoTheScree
     }
 }
 
+// A platform window that grows: its X window takes the new size at the pixel size and shows the
+// platform's pixels there, each a block, the new part too.
+TEST(SdlHostOnX, APlatformWindowsXWindowTakesEachOfItsSizesAtThePixelSize) {
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    for (const int scale : {1, 2}) {
+        XServer server(kW, kH);
+        setenv("DISPLAY", server.name().c_str(), 1);
+        Scratch scratch;
+        vok::sdl::SdlConfig config;
+        config.pixelSize = scale;
+        config.sound = false;
+        config.settingsFolder = scratch.File("windir");
+        std::string error;
+        std::unique_ptr<vok::sdl::SdlHost> host = vok::sdl::SdlHost::Open(config, &error);
+        ASSERT_TRUE(host) << error;
+        const int w = host->ScreenWidth(), h = host->ScreenHeight();
+        ASSERT_EQ(w, kW / scale);
+        const Picture screen = Desktop(w, h);
+        const vok::host::Rect whole{0, 0, w, h};
+
+        const vok::host::Rect sizes[] = {{10, 10, 60, 50}, {10, 10, 110, 90}};
+        for (const vok::host::Rect& r : sizes) {
+            const std::string what = "scale " + std::to_string(scale) + ", " +
+                                     std::to_string(r.right - r.left) + "x" +
+                                     std::to_string(r.bottom - r.top);
+            host->WindowsChanged({vok::host::TopLevelWindow{2, r, true, true, 0, "Vok"}});
+            host->Present(screen.pixels.data(), w, &whole, 1);
+            const int width = (r.right - r.left) * scale, height = (r.bottom - r.top) * scale;
+            Window window = 0;
+            Picture shot;
+            EXPECT_TRUE(Eventually([&] {
+                vok::host::Event e;
+                host->WaitEvent(host->Now() + 20, &e);
+                const std::vector<Window> shown = server.ShownWindows();
+                if (shown.size() != 1) return false;
+                window = shown[0];
+                shot = server.Screenshot(std::to_string(window));
+                return shot.width == width && shot.height == height;
+            })) << what
+                << ": " << shot.width << "x" << shot.height;
+            int wrong = 0;
+            for (int y = 0; y < shot.height && shot.width == width; ++y) {
+                for (int x = 0; x < shot.width; ++x) {
+                    const std::uint32_t want =
+                        screen.pixels[(r.top + y / scale) * w + r.left + x / scale];
+                    if ((shot.pixels[y * shot.width + x] & 0xFFFFFF) != want) ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << what;
+        }
+        host.reset();
+    }
+}
+
 }  // namespace
 }  // namespace xtest
