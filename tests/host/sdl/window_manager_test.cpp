@@ -26,6 +26,10 @@ namespace xtest {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long a window may take to map, move, paint or take the keyboard: seconds on a machine
+// loaded with the sanitizers' build of the whole suite, milliseconds otherwise.
+constexpr auto kSoon = 20s;
 using vok::host::Picture;
 
 // Room for the dialog at scale 2 to go 200 pixels up.
@@ -272,7 +276,7 @@ class WindowManager : public ::testing::Test {
             const Box want{start.x + step(dx, i), start.y + step(dy, i), start.width, start.height};
             ok = Xdotool({"mousemove_relative", "--", std::to_string(step(dx, i) - step(dx, i - 1)),
                           std::to_string(step(dy, i) - step(dy, i - 1))}) == 0 &&
-                 Eventually([&] { return BoxOf(w) == want; }, 5s);
+                 Eventually([&] { return BoxOf(w) == want; }, kSoon);
         }
         return Xdotool({"mouseup", "1"}) == 0 && ok;
     }
@@ -399,11 +403,11 @@ TEST_F(WindowManager, TheDialogDraggedByItsCaptionKeepsItsSizeAndFaceAlsoOffTheL
                     Drag(dialog, from.x + from.width / 2, from.y + 8 * scale, d.dx, d.dy, scale))
                     << session << ": " << BoxOf(dialog);
                 want = Box{from.x + d.dx, from.y + d.dy, from.width, from.height};
-                EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, 5s))
+                EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, kSoon))
                     << session << ": " << BoxOf(dialog) << " for " << want;
                 EXPECT_TRUE(Eventually(
                     [&] { return Differences(FaceOf(server_->Screenshot(), want), face) == 0; },
-                    5s))
+                    kSoon))
                     << session << ": " << Differences(FaceOf(server_->Screenshot(), want), face)
                     << " pixels differ at " << want;
             }
@@ -435,12 +439,12 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
                          std::to_string(b.y + b.height / 2), "click", "1"});
                 return Focus() == other.window();
             },
-            5s))
+            kSoon))
             << session;
         Vok vok(*server_, scratch_, DialogArgs(scale));
         const Window dialog = TheDialog();
         ASSERT_NE(dialog, 0u) << session << "\n" << vok.Errors();
-        EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, 5s)) << session;
+        EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, kSoon)) << session;
         ExpectClassAndIcon(dialog, "the dialog");
 
         // Places in display pixels, which at scale 2 need not be whole blocks: the window stays
@@ -468,7 +472,7 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
                     const bool moved = m.altDrag ? !(at == before) : at.x == m.x && at.y == m.y;
                     return moved && Grey(at);
                 },
-                5s))
+                kSoon))
                 << how << ": " << BoxOf(dialog);
             EXPECT_EQ(at.width, before.width) << how;
             EXPECT_EQ(at.height, before.height) << how;
@@ -487,7 +491,7 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
                         about = shown.size() == 2 ? (shown[0] == dialog ? shown[1] : shown[0]) : 0;
                         return about != 0 && Grey(BoxOf(about));
                     },
-                    5s))
+                    kSoon))
                     << where << "\n"
                     << vok.Errors();
                 const Box a = BoxOf(about);
@@ -503,11 +507,11 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
                 EXPECT_FALSE(HasAtom(dialog, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"))
                     << where;
                 if (round == 0) ExpectClassAndIcon(about, "About");
-                EXPECT_TRUE(Eventually([&] { return Focus() == about; }, 5s)) << where;
+                EXPECT_TRUE(Eventually([&] { return Focus() == about; }, kSoon)) << where;
 
                 ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
-                EXPECT_TRUE(Eventually([&] { return VokWindows().size() == 1; }, 5s)) << where;
-                EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, 5s))
+                EXPECT_TRUE(Eventually([&] { return VokWindows().size() == 1; }, kSoon)) << where;
+                EXPECT_TRUE(Eventually([&] { return Focus() == dialog; }, kSoon))
                     << where << ": the keyboard went to " << Focus();
             }
             // The window manager's place stays: the platform followed it and did not move the
