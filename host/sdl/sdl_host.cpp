@@ -21,6 +21,7 @@
 #include "host/x11/presenter.h"
 #include "host/x11/window_hints.h"
 #include "host/x11/x11_capture.h"
+#include "host/x11/x11_keys.h"
 #include "host/x11/xscreensaver_image.h"
 
 namespace vok::sdl {
@@ -670,34 +671,13 @@ void SdlHost::Translate(const SDL_Event& e) {
 
 // The pointer from the X events, in screen coordinates; the window manager's moves of our windows.
 void SdlHost::TranslateX(const XEvent& x) {
-    using Type = host::Event::Type;
     host::Event out;
     switch (x.type) {
-        case MotionNotify: {
-            const host::Point p = FromDisplay(host::Point{x.xmotion.x_root, x.xmotion.y_root});
-            out.type = Type::MouseMove;
-            out.x = p.x;
-            out.y = p.y;
-            pending_.push_back(out);
-            return;
-        }
+        case MotionNotify:
         case ButtonPress:
         case ButtonRelease: {
-            switch (x.xbutton.button) {
-                case Button1:
-                    out.button = host::MouseButton::Left;
-                    break;
-                case Button2:
-                    out.button = host::MouseButton::Middle;
-                    break;
-                case Button3:
-                    out.button = host::MouseButton::Right;
-                    break;
-                default:
-                    return;  // the wheel
-            }
-            const host::Point p = FromDisplay(host::Point{x.xbutton.x_root, x.xbutton.y_root});
-            out.type = x.type == ButtonPress ? Type::ButtonDown : Type::ButtonUp;
+            if (!x11::PointerEvent(x, &out)) return;
+            const host::Point p = FromDisplay(host::Point{out.x, out.y});
             out.x = p.x;
             out.y = p.y;
             pending_.push_back(out);

@@ -136,7 +136,6 @@ int InputGrab::Drain(int limit, bool fromSocket, std::deque<host::Event>* out) {
 }
 
 void InputGrab::Translate(const XEvent& e, std::deque<host::Event>* out) {
-    using Type = host::Event::Type;
     switch (e.type) {
         case KeyPress:
         case KeyRelease: {
@@ -165,33 +164,10 @@ void InputGrab::Translate(const XEvent& e, std::deque<host::Event>* out) {
             return;
         }
         case ButtonPress:
-        case ButtonRelease: {
-            host::Event b;
-            switch (e.xbutton.button) {
-                case Button1:
-                    b.button = host::MouseButton::Left;
-                    break;
-                case Button2:
-                    b.button = host::MouseButton::Middle;
-                    break;
-                case Button3:
-                    b.button = host::MouseButton::Right;
-                    break;
-                default:
-                    return;  // the wheel
-            }
-            b.type = e.type == ButtonPress ? Type::ButtonDown : Type::ButtonUp;
-            b.x = e.xbutton.x_root;
-            b.y = e.xbutton.y_root;
-            out->push_back(b);
-            return;
-        }
+        case ButtonRelease:
         case MotionNotify: {
-            host::Event m;
-            m.type = Type::MouseMove;
-            m.x = e.xmotion.x_root;
-            m.y = e.xmotion.y_root;
-            out->push_back(m);
+            host::Event p;
+            if (PointerEvent(e, &p)) out->push_back(p);
             return;
         }
         case FocusOut:

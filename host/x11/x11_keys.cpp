@@ -1,5 +1,6 @@
 #include "host/x11/x11_keys.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include "host/common/windows1252.h"
@@ -78,6 +79,41 @@ std::string TextOfKeysym(unsigned long keysym) {
     std::string text;
     charset::AppendUtf8(static_cast<char32_t>(code), &text);
     return text;
+}
+
+bool PointerEvent(const XEvent& e, host::Event* out) {
+    using Type = host::Event::Type;
+    host::Event p;
+    switch (e.type) {
+        case MotionNotify:
+            p.type = Type::MouseMove;
+            p.x = e.xmotion.x_root;
+            p.y = e.xmotion.y_root;
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            switch (e.xbutton.button) {
+                case Button1:
+                    p.button = host::MouseButton::Left;
+                    break;
+                case Button2:
+                    p.button = host::MouseButton::Middle;
+                    break;
+                case Button3:
+                    p.button = host::MouseButton::Right;
+                    break;
+                default:
+                    return false;  // the wheel
+            }
+            p.type = e.type == ButtonPress ? Type::ButtonDown : Type::ButtonUp;
+            p.x = e.xbutton.x_root;
+            p.y = e.xbutton.y_root;
+            break;
+        default:
+            return false;
+    }
+    *out = p;
+    return true;
 }
 
 }  // namespace vok::x11
