@@ -33,7 +33,7 @@ usage() {
 source "$root/scripts/packages.sh"
 install_packages() {
     install_missing cmake ninja-build pkg-config clang libclang-rt-14-dev \
-        libpng-dev libgif-dev libfreetype-dev libsdl2-dev libx11-dev libxext-dev
+        libpng-dev libgif-dev libfreetype-dev libsdl2-dev libx11-dev libx11-xcb-dev libxcb1-dev libxext-dev
 }
 
 build_targets() {

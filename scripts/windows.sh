@@ -19,7 +19,7 @@ build_packages=(cmake ninja-build g++ libfreetype-dev g++-mingw-w64-x86-64-posix
                 binutils-mingw-w64-x86-64 googletest)
 # The end-to-end tests are a native test program (the Linux build's needs) driving Wine.
 test_packages=(wine wine64 xvfb xdotool imagemagick x11-utils libgtest-dev libgmock-dev
-               libpng-dev libgif-dev libsdl2-dev libx11-dev libxext-dev libxtst-dev pkg-config)
+               libpng-dev libgif-dev libsdl2-dev libx11-dev libx11-xcb-dev libxcb1-dev libxext-dev libxtst-dev pkg-config)
 
 source "$root/scripts/packages.sh"
 

@@ -1,7 +1,12 @@
 #include "host/x11/input_grab.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <cstdlib>
 
 #include "host/common/key_events.h"
 #include "host/x11/x11_keys.h"
@@ -10,11 +15,13 @@
 namespace vok::x11 {
 namespace {
 
-// Each check asks for both grabs: two round trips to the server. While both are held the server
-// tells a loss (FocusOut, LeaveNotify with NotifyUngrab), which is taken back at once, so the
-// check only catches what it does not tell: once a second. Until both are held, ten a second.
+// Each check asks for both grabs. While both are held the server tells a loss (FocusOut,
+// LeaveNotify with NotifyUngrab), which is taken back at once, so the check only catches what it
+// does not tell: once a second. Until both are held, ten a second.
 constexpr std::uint32_t kHeldCheckMs = 1000;
 constexpr std::uint32_t kRetryMs = 100;
+// The status told for a grab the server answered with an error.
+constexpr int kRefused = 255;
 constexpr unsigned kPointerEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 
@@ -50,6 +57,7 @@ unsigned ModifierOf(std::uint16_t vk) {
 InputGrab::InputGrab(Display* display, Xid window, bool lockRequired,
                      std::function<void(const std::string&)> say)
     : display_(display),
+      connection_(XGetXCBConnection(display)),
       window_(window),
       root_(DefaultRootWindow(display)),
       lockRequired_(lockRequired),
@@ -62,6 +70,12 @@ InputGrab::InputGrab(Display* display, Xid window, bool lockRequired,
 }
 
 InputGrab::~InputGrab() {
+    if (asking_) {
+        // Unanswered, they may have been granted: both are let go.
+        xcb_discard_reply(connection_, keyboardRequest_);
+        xcb_discard_reply(connection_, pointerRequest_);
+        keyboard_ = pointer_ = true;
+    }
     if (keyboard_) XUngrabKeyboard(display_, CurrentTime);
     if (pointer_) XUngrabPointer(display_, CurrentTime);
     XSelectInput(display_, root_, NoEventMask);
@@ -70,26 +84,66 @@ InputGrab::~InputGrab() {
 }
 
 void InputGrab::Check(std::uint32_t nowMs) {
+    if (asking_ && !Answered()) return;
     const std::uint32_t every = Held() ? kHeldCheckMs : kRetryMs;
     if (!recheck_ && checked_ && nowMs - lastCheck_ < every) return;
     checked_ = true;
     recheck_ = false;
     lastCheck_ = nowMs;
-    Take();
+    Ask();
 }
 
 // Grabbing again what this connection holds already succeeds and changes nothing, so both are
-// asked for every time: a grab the server ended without our knowing is back at once.
-void InputGrab::Take() {
-    const bool wasHeld = Held();
-    int status = XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    keyboard_ = status == GrabSuccess;
-    if (!keyboard_) return Report("keyboard", status);
-    status = XGrabPointer(display_, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync,
-                          None, None, CurrentTime);
-    pointer_ = status == GrabSuccess;
-    if (!pointer_) return Report("pointer", status);
-    if (reported_ != 0 && lockRequired_ && !wasHeld)
+// asked for every time: a grab the server ended without our knowing is back at once. Both go
+// out together, not a round trip each; the replies come in the order asked.
+void InputGrab::Ask() {
+    heldWhenAsked_ = Held();
+    keyboardRequest_ = xcb_grab_keyboard(connection_, 0, static_cast<xcb_window_t>(window_),
+                                         XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                           .sequence;
+    pointerRequest_ = xcb_grab_pointer(connection_, 0, static_cast<xcb_window_t>(window_),
+                                       kPointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME)
+                          .sequence;
+    keyboardAnswer_ = pointerAnswer_ = -1;
+    asking_ = true;
+    xcb_flush(connection_);
+}
+
+// Takes the replies that have come, without waiting; true once both are in.
+bool InputGrab::Answered() {
+    const auto take = [this](unsigned request, int* answer) {
+        if (*answer >= 0) return;
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(connection_, request, &reply, &error) == 0) return;
+        // Both replies begin alike: the status is their second byte.
+        *answer =
+            reply != nullptr ? static_cast<xcb_grab_keyboard_reply_t*>(reply)->status : kRefused;
+        std::free(reply);
+        std::free(error);
+    };
+    take(keyboardRequest_, &keyboardAnswer_);
+    if (keyboardAnswer_ >= 0) take(pointerRequest_, &pointerAnswer_);
+    if (keyboardAnswer_ < 0 || pointerAnswer_ < 0) return false;
+    asking_ = false;
+    Settle(keyboardAnswer_, pointerAnswer_);
+    return true;
+}
+
+void InputGrab::Settle(int keyboard, int pointer) {
+    keyboard_ = keyboard == XCB_GRAB_STATUS_SUCCESS;
+    if (!keyboard_) {
+        // Without the keyboard the pointer is not taken: one granted alongside goes back.
+        if (!pointer_ && pointer == XCB_GRAB_STATUS_SUCCESS) {
+            XUngrabPointer(display_, CurrentTime);
+            XFlush(display_);
+        }
+        return Report("keyboard", keyboard);
+    }
+    pointer_ = pointer == XCB_GRAB_STATUS_SUCCESS;
+    if (!pointer_) return Report("pointer", pointer);
+    if (reported_ != 0 && lockRequired_ && !heldWhenAsked_)
         say_("the screen is locked now: vok holds the keyboard and the pointer");
     reported_ = 0;
 }

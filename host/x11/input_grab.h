@@ -7,8 +7,9 @@
 // A grab another program holds cannot be taken: the host keeps trying, says when the screen is
 // not locked, and says again when it holds both. Both grabs are taken again at once when the
 // server says one was lost (a loss is told too), every second while both are held, and every
-// tenth of a second until they are. The saver's window is raised again whenever another window
-// shows above it.
+// tenth of a second until they are. The grabs are asked for without waiting: the replies are
+// read when they have come, usually before the host sleeps again, so a check costs the saver no
+// wake-up of its own. The saver's window is raised again whenever another window shows above it.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "platform/host.h"
 
 union _XEvent;
+struct xcb_connection_t;
 
 namespace vok::x11 {
 
@@ -34,7 +36,8 @@ class InputGrab {
     InputGrab& operator=(const InputGrab&) = delete;
 
     // Takes again what may have been lost: at once after a told loss, else at most every second
-    // while both are held and every tenth of a second while not.
+    // while both are held and every tenth of a second while not. The answers of the last asking
+    // are taken first, if they have come.
     void Check(std::uint32_t nowMs);
     bool Held() const { return keyboard_ && pointer_; }
 
@@ -48,13 +51,16 @@ class InputGrab {
     int Fd() const;
 
   private:
-    void Take();
+    void Ask();
+    bool Answered();
+    void Settle(int keyboard, int pointer);
     void Report(const char* what, int status);
     void Lost(const char* what);
     void Translate(const ::_XEvent& e, std::deque<host::Event>* out);
     void Raise();
 
     Display* display_;
+    xcb_connection_t* connection_;  // the same connection, for requests answered later
     Xid window_;
     Xid root_;
     bool lockRequired_;
@@ -65,6 +71,13 @@ class InputGrab {
     bool recheck_ = false;  // a loss was seen: take again at once
     std::uint32_t lastCheck_ = 0;
     int reported_ = 0;  // the failure last told (what and why), 0 for none
+    // The grabs asked for and not yet answered: their requests' numbers, and what has come.
+    bool asking_ = false;
+    bool heldWhenAsked_ = false;
+    unsigned keyboardRequest_ = 0;
+    unsigned pointerRequest_ = 0;
+    int keyboardAnswer_ = -1;  // the status, -1 until it has come
+    int pointerAnswer_ = -1;
 };
 
 }  // namespace vok::x11
