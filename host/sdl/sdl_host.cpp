@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,17 @@ constexpr double kHighDpi = 144;
 constexpr double kBaseDpi = 96;
 constexpr int kMaxPixelSize = 4;
 constexpr std::uint32_t kFpsEvery = 1000;
+
+constexpr std::int64_t kNsPerMs = 1000000;
+
+// The host's clock, the one ppoll's timeouts run on: a sleep until a deadline on it ends at or
+// after the deadline, never a fraction before (SDL's ticks follow another clock, which left the
+// host waking again a millisecond later).
+std::int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 bool Empty(const host::Rect& r) {
     return r.left >= r.right || r.top >= r.bottom;
@@ -97,7 +109,7 @@ bool SdlHost::Start(std::string* error) {
         return false;
     }
     x11::CatchErrors();
-    startTicks_ = SDL_GetTicks();
+    startNs_ = MonotonicNs();
     // The X events themselves, beside SDL's: the pointer in screen coordinates (SDL gives it
     // relative to the window and drops a move when the window travels with the pointer, as in a
     // caption drag) and the window manager's moves of our windows.
@@ -159,7 +171,11 @@ std::uint32_t SdlHost::Now() {
 }
 
 std::uint32_t SdlHost::Elapsed() const {
-    return SDL_GetTicks() - startTicks_;
+    return ElapsedAt(MonotonicNs());
+}
+
+std::uint32_t SdlHost::ElapsedAt(std::int64_t ns) const {
+    return static_cast<std::uint32_t>((ns - startNs_) / kNsPerMs);
 }
 
 void SdlHost::Say(const std::string& text) const {
@@ -579,11 +595,17 @@ bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
     HoldCloseSignals();
     for (;;) {
         if (PollEvent(event)) return true;
-        int timeout = -1;
+        // The wait ends at the wall instant the clock reaches the deadline: one wake-up a deadline.
+        const std::int64_t nowNs = MonotonicNs();
+        const std::uint32_t elapsed = ElapsedAt(nowNs);
+        std::int64_t waitNs = -1;
+        int timeout = -1;  // the same, in whole milliseconds (rounded up)
         if (deadline != kNoDeadline) {
-            const auto left = static_cast<std::int32_t>(deadline - Now());
+            const auto left = static_cast<std::int32_t>(
+                deadline - elapsed * static_cast<std::uint32_t>(config_.speed));
             if (left <= 0) return false;
             timeout = (left + config_.speed - 1) / config_.speed;  // wall milliseconds
+            waitNs = startNs_ + (static_cast<std::int64_t>(elapsed) + timeout) * kNsPerMs - nowNs;
         }
         if (config_.showFps) {
             // The count goes on once a second while nothing is drawn.
@@ -594,7 +616,10 @@ bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
                 presenter_->Finish();
                 continue;
             }
-            if (timeout < 0 || left < timeout) timeout = left;
+            if (timeout < 0 || left < timeout) {
+                timeout = left;
+                waitNs = static_cast<std::int64_t>(left) * kNsPerMs;
+            }
         }
         if (grab_ && grab_->Waiting()) {
             read_ = true;
@@ -619,8 +644,9 @@ bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
         }
         pollfd fds[2] = {{sdlFd_, POLLIN, 0}, {-1, POLLIN, 0}};
         if (grab_) fds[1].fd = grab_->Fd();
-        timespec wait{timeout / 1000, static_cast<long>(timeout % 1000) * 1000000};
-        const int ready = ppoll(fds, grab_ ? 2 : 1, timeout < 0 ? nullptr : &wait, &sleepMask_);
+        const timespec wait{static_cast<time_t>(waitNs / 1000000000),
+                            static_cast<long>(waitNs % 1000000000)};
+        const int ready = ppoll(fds, grab_ ? 2 : 1, waitNs < 0 ? nullptr : &wait, &sleepMask_);
         // Read the connections only when they have something: an empty read is a system call.
         read_ = ready > 0;
         readAt_ = Elapsed();

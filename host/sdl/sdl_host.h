@@ -151,9 +151,10 @@ class SdlHost : public host::Host {
     std::vector<host::Rect> clipped_;  // ... and clipped to one window
     std::uint32_t fpsSince_ = 0;       // the frame rate: frames since then
     int fpsFrames_ = 0;
-    std::uint32_t startTicks_ = 0;
+    std::int64_t startNs_ = 0;  // the host's clock at the start
     // Milliseconds of the wall clock since the start: the host's own checks keep to it.
     std::uint32_t Elapsed() const;
+    std::uint32_t ElapsedAt(std::int64_t ns) const;
     Audio audio_;
     common::WindowPlan plan_{0, 0};
     std::vector<Shown> shown_;
