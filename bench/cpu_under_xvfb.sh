@@ -3,7 +3,9 @@
 # after another in the same run, each over the same desktop picture. For each: CPU seconds per
 # wall second of the saver and of the X server (drawing costs it too), from /proc/PID/stat; frames
 # a second (DAMAGE on the window it draws in); the saver's CPU per frame; wake-ups a second
-# (context switches of all its threads, /proc/PID/task/*/status); peak RSS (VmHWM).
+# (context switches of all its threads, also those that ended within the run: perf's software
+# counter where perf is installed, else /proc/PID/task/*/status, which forgets an ended
+# thread's); peak RSS (VmHWM).
 # Usage: bench/cpu_under_xvfb.sh [--size WxH] [--no-hacks] [SAVER...] [SECONDS]
 #   SAVER: path/to/vok, or LABEL=path/to/vok[,option,...] to compare builds or options in one
 #   run (e.g. main=../main/build/default/app/vok new=build/default/app/vok,--pixel-size,2);
@@ -64,7 +66,7 @@ display -window root "$work/images/desktop.png" || true  # it sets the root and 
 
 cpu() { awk -v hz="$hz" '{ printf "%.3f", ($14 + $15) / hz }' "/proc/$1/stat"; }
 
-# Context switches of every thread the process has now.
+# Context switches of every thread the process has now (an ended thread's are lost).
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
@@ -84,12 +86,25 @@ measure() {
     window=$(xwininfo -root -children | awk '/"Vok"/ { print $1; exit }')
     [[ -n "$window" ]] || { echo "$name shows no window" >&2; return; }
   fi
-  local c0 x0 s0 t0 c1 x1 s1 t1 fps peak
+  local c0 x0 s0 t0 c1 x1 s1 t1 fps peak perf=""
+  # perf's counter follows the threads the saver starts and ends while it counts (a sound
+  # device's): the count from /proc would lose those.
+  if command -v perf >/dev/null; then
+    perf stat -x, -e context-switches -p "$pid" -o "$work/switches" 2>/dev/null &
+    perf=$!
+  fi
   "$work/frames" "$window" "$seconds" >"$work/fps" &
   local counter=$!
   c0=$(cpu "$pid"); x0=$(cpu "$xvfb"); s0=$(switches "$pid"); t0=$(date +%s.%N)
   wait "$counter"
   c1=$(cpu "$pid"); x1=$(cpu "$xvfb"); s1=$(switches "$pid"); t1=$(date +%s.%N)
+  if [[ -n "$perf" ]]; then
+    kill -INT "$perf" 2>/dev/null || true
+    wait "$perf" 2>/dev/null || true
+    local counted
+    counted=$(awk -F, '$3 == "context-switches" && $1 ~ /^[0-9]+$/ { print $1 }' "$work/switches")
+    if [[ -n "$counted" ]]; then s0=0; s1=$counted; fi
+  fi
   fps=$(cat "$work/fps"); peak=$(hwm "$pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
   awk -v n="$name" -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v s0="$s0" -v s1="$s1" \
