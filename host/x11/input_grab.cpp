@@ -72,8 +72,8 @@ InputGrab::InputGrab(Display* display, Xid window, bool lockRequired,
 InputGrab::~InputGrab() {
     if (asking_) {
         // Unanswered, they may have been granted: both are let go.
-        xcb_discard_reply(connection_, keyboardRequest_);
-        xcb_discard_reply(connection_, pointerRequest_);
+        if (keyboardAnswer_ < 0) xcb_discard_reply(connection_, keyboardRequest_);
+        if (pointerAsked_ && pointerAnswer_ < 0) xcb_discard_reply(connection_, pointerRequest_);
         keyboard_ = pointer_ = true;
     }
     if (keyboard_) XUngrabKeyboard(display_, CurrentTime);
@@ -94,23 +94,30 @@ void InputGrab::Check(std::uint32_t nowMs) {
 }
 
 // Grabbing again what this connection holds already succeeds and changes nothing, so both are
-// asked for every time: a grab the server ended without our knowing is back at once. Both go
-// out together, not a round trip each; the replies come in the order asked.
+// asked for every time: a grab the server ended without our knowing is back at once. The
+// pointer is taken only with the keyboard: while the keyboard is held both go out together,
+// else the pointer once the keyboard was granted. Nothing waits for a reply.
 void InputGrab::Ask() {
     heldWhenAsked_ = Held();
     keyboardRequest_ = xcb_grab_keyboard(connection_, 0, static_cast<xcb_window_t>(window_),
                                          XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
                            .sequence;
-    pointerRequest_ = xcb_grab_pointer(connection_, 0, static_cast<xcb_window_t>(window_),
-                                       kPointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME)
-                          .sequence;
     keyboardAnswer_ = pointerAnswer_ = -1;
+    pointerAsked_ = false;
+    if (keyboard_) AskPointer();
     asking_ = true;
     xcb_flush(connection_);
 }
 
-// Takes the replies that have come, without waiting; true once both are in.
+void InputGrab::AskPointer() {
+    pointerRequest_ = xcb_grab_pointer(connection_, 0, static_cast<xcb_window_t>(window_),
+                                       kPointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME)
+                          .sequence;
+    pointerAsked_ = true;
+}
+
+// Takes the replies that have come, without waiting; true once all that was asked is answered.
 bool InputGrab::Answered() {
     const auto take = [this](unsigned request, int* answer) {
         if (*answer >= 0) return;
@@ -124,8 +131,15 @@ bool InputGrab::Answered() {
         std::free(error);
     };
     take(keyboardRequest_, &keyboardAnswer_);
-    if (keyboardAnswer_ >= 0) take(pointerRequest_, &pointerAnswer_);
-    if (keyboardAnswer_ < 0 || pointerAnswer_ < 0) return false;
+    if (keyboardAnswer_ < 0) return false;
+    if (!pointerAsked_ && keyboardAnswer_ == XCB_GRAB_STATUS_SUCCESS) {
+        AskPointer();
+        xcb_flush(connection_);
+    }
+    if (pointerAsked_) {
+        take(pointerRequest_, &pointerAnswer_);
+        if (pointerAnswer_ < 0) return false;
+    }
     asking_ = false;
     Settle(keyboardAnswer_, pointerAnswer_);
     return true;
@@ -134,7 +148,8 @@ bool InputGrab::Answered() {
 void InputGrab::Settle(int keyboard, int pointer) {
     keyboard_ = keyboard == XCB_GRAB_STATUS_SUCCESS;
     if (!keyboard_) {
-        // Without the keyboard the pointer is not taken: one granted alongside goes back.
+        // Without the keyboard the pointer is not taken: one granted alongside (the keyboard
+        // was lost meanwhile) goes back.
         if (!pointer_ && pointer == XCB_GRAB_STATUS_SUCCESS) {
             XUngrabPointer(display_, CurrentTime);
             XFlush(display_);

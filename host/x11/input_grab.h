@@ -52,6 +52,7 @@ class InputGrab {
 
   private:
     void Ask();
+    void AskPointer();
     bool Answered();
     void Settle(int keyboard, int pointer);
     void Report(const char* what, int status);
@@ -76,6 +77,7 @@ class InputGrab {
     bool heldWhenAsked_ = false;
     unsigned keyboardRequest_ = 0;
     unsigned pointerRequest_ = 0;
+    bool pointerAsked_ = false;
     int keyboardAnswer_ = -1;  // the status, -1 until it has come
     int pointerAnswer_ = -1;
 };
