@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # vok's saver under Xvfb beside XScreenSaver's desktop hacks decayscreen and slidescreen, one
 # after another in the same run, each over the same desktop picture. For each: CPU seconds per
-# wall second of the saver and of the X server (drawing costs it too), from /proc/PID/stat; frames
+# wall second of the saver and of the X server (drawing costs it too), from /proc/PID/stat (the
+# saver's from perf's task clock where perf is installed: to the nanosecond, where /proc counts
+# hundredths of a second, a tenth of what an idle saver uses in a minute); frames
 # a second (DAMAGE on the window it draws in); the saver's CPU per frame; wake-ups a second
 # (context switches of all its threads, also those that ended within the run: perf's software
 # counter where perf is installed, else /proc/PID/task/*/status, which forgets an ended
@@ -90,7 +92,7 @@ measure() {
   # perf's counter follows the threads the saver starts and ends while it counts (a sound
   # device's): the count from /proc would lose those.
   if command -v perf >/dev/null; then
-    perf stat -x, -e context-switches -p "$pid" -o "$work/switches" 2>/dev/null &
+    perf stat -x, -e context-switches,task-clock -p "$pid" -o "$work/switches" 2>/dev/null &
     perf=$!
   fi
   "$work/frames" "$window" "$seconds" >"$work/fps" &
@@ -101,9 +103,12 @@ measure() {
   if [[ -n "$perf" ]]; then
     kill -INT "$perf" 2>/dev/null || true
     wait "$perf" 2>/dev/null || true
-    local counted
+    local counted ran
     counted=$(awk -F, '$3 == "context-switches" && $1 ~ /^[0-9]+$/ { print $1 }' "$work/switches")
     if [[ -n "$counted" ]]; then s0=0; s1=$counted; fi
+    ran=$(awk -F, '$3 == "task-clock" && $2 == "msec" && $1 ~ /^[0-9.]+$/ { print $1 / 1000 }' \
+          "$work/switches")
+    if [[ -n "$ran" ]]; then c0=0; c1=$ran; fi
   fi
   fps=$(cat "$work/fps"); peak=$(hwm "$pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -111,7 +116,7 @@ measure() {
       -v t0="$t0" -v t1="$t1" -v fps="$fps" -v peak="$peak" \
       'BEGIN { t = t1 - t0
                perframe = fps > 0 ? (c1 - c0) / t / fps * 1000 : 0
-               printf "%-16s %10.3f %10.3f %8.1f %14.3f %12.1f %14.1f\n", n, (c1 - c0) / t,
+               printf "%-16s %10.4f %10.3f %8.1f %14.3f %12.1f %14.1f\n", n, (c1 - c0) / t,
                       (x1 - x0) / t, fps, perframe, (s1 - s0) / t, peak }'
   display -window root "$work/images/desktop.png" || true  # the next one finds it as it was
 }
