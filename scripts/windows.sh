@@ -67,7 +67,9 @@ unit_tests() {
   # open: CTest waits for the end of every test's output.
   WINEPREFIX="$prefix" wineserver -p
   env -u DISPLAY wine cmd /c exit </dev/null >/dev/null 2>&1
-  env -u DISPLAY ctest --preset windows -j "$(nproc)"
+  # Wine now and then ends a test process within a hundredth of a second, before its test has
+  # run and with nothing said: a failure is one that happens twice.
+  env -u DISPLAY ctest --preset windows -j "$(nproc)" --repeat until-pass:2
   end_wine
 }
 
