@@ -22,20 +22,27 @@ using vok::host::Picture;
 
 constexpr int kW = 320, kH = 240;
 
+// The display host on this server with the case's settings, silent, its settings file in the
+// scratch folder.
+std::unique_ptr<vok::sdl::SdlHost> OpenHost(const XServer& server, const Scratch& scratch,
+                                            vok::sdl::SdlConfig config, std::string* error) {
+    setenv("DISPLAY", server.name().c_str(), 1);
+    config.sound = false;
+    config.settingsFolder = scratch.File("windir");
+    return vok::sdl::SdlHost::Open(config, error);
+}
+
 TEST(SdlHostOnX, TheFrameRateIsWrittenOverThePresentedPixelsAndNeverIntoTheScreen) {
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     for (const bool shared : {true, false}) {
         XServer server(kW, kH, 24,
                        shared ? std::vector<std::string>{}
                               : std::vector<std::string>{"-extension", "MIT-SHM"});
-        setenv("DISPLAY", server.name().c_str(), 1);
         Scratch scratch;
+        std::string error;
         vok::sdl::SdlConfig config;
         config.showFps = true;
-        config.sound = false;
-        config.settingsFolder = scratch.File("windir");
-        std::string error;
-        std::unique_ptr<vok::sdl::SdlHost> host = vok::sdl::SdlHost::Open(config, &error);
+        std::unique_ptr<vok::sdl::SdlHost> host = OpenHost(server, scratch, config, &error);
         ASSERT_TRUE(host) << error;
 
         // With shared memory the screen is the host's; else the platform keeps its own.
@@ -81,14 +88,11 @@ TEST(SdlHostOnX, APlatformWindowsXWindowTakesEachOfItsSizesAtThePixelSize) {
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     for (const int scale : {1, 2}) {
         XServer server(kW, kH);
-        setenv("DISPLAY", server.name().c_str(), 1);
         Scratch scratch;
+        std::string error;
         vok::sdl::SdlConfig config;
         config.pixelSize = scale;
-        config.sound = false;
-        config.settingsFolder = scratch.File("windir");
-        std::string error;
-        std::unique_ptr<vok::sdl::SdlHost> host = vok::sdl::SdlHost::Open(config, &error);
+        std::unique_ptr<vok::sdl::SdlHost> host = OpenHost(server, scratch, config, &error);
         ASSERT_TRUE(host) << error;
         const int w = host->ScreenWidth(), h = host->ScreenHeight();
         ASSERT_EQ(w, kW / scale);
