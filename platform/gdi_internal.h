@@ -96,11 +96,7 @@ class SurfaceBits {
     std::uint8_t* end() { return data_ + size_; }
     const std::uint8_t* begin() const { return data_; }
     const std::uint8_t* end() const { return data_ + size_; }
-    operator std::vector<std::uint8_t>() const { return {begin(), end()}; }
     operator PixelBytes() const { return {begin(), end()}; }
-    friend bool operator==(const SurfaceBits& a, const std::vector<std::uint8_t>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    }
     friend bool operator==(const SurfaceBits& a, const PixelBytes& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
