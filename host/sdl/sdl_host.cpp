@@ -93,7 +93,17 @@ SdlHost::~SdlHost() {
     shown_.clear();
     presenter_.reset();
     audio_.Close();
+    SDL_DelEventWatch(&SdlHost::WatchSdl, this);
     SDL_Quit();
+}
+
+// Every X event SDL takes goes by here before SDL acts on it.
+int SdlHost::WatchSdl(void* self, SDL_Event* e) {
+    if (e->type == SDL_SYSWMEVENT && e->syswm.msg != nullptr &&
+        e->syswm.msg->subsystem == SDL_SYSWM_X11) {
+        static_cast<SdlHost*>(self)->hold_.Saw(e->syswm.msg->msg.x11.event);
+    }
+    return 1;
 }
 
 bool SdlHost::Start(std::string* error) {
@@ -104,6 +114,9 @@ bool SdlHost::Start(std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the launcher's handlers ask to close
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The pointer is read from the X events and held by PointerHold: SDL's own grab while a
+    // button is down is on the window with the keyboard, and it lets go of the server's.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("SDL cannot use the display: ") + SDL_GetError();
         return false;
@@ -113,7 +126,10 @@ bool SdlHost::Start(std::string* error) {
     // The X events themselves, beside SDL's: the pointer in screen coordinates (SDL gives it
     // relative to the window and drops a move when the window travels with the pointer, as in a
     // caption drag) and the window manager's moves of our windows.
-    if (TakesInput()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (TakesInput()) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(&SdlHost::WatchSdl, this);
+    }
     if (config_.target == SdlConfig::Target::Screen) {
         displayWidth_ = x_.ScreenWidth();
         displayHeight_ = x_.ScreenHeight();
@@ -560,12 +576,61 @@ void SdlHost::Fill() {
         }
     }
     if (!pending_.empty()) return;
-    if (read) SDL_PumpEvents();
+    if (read && TakesInput()) {
+        HideCrossings(hold_.Down());
+        SDL_PumpEvents();
+        KeepHold();
+    } else if (read) {
+        SDL_PumpEvents();
+    }
     SDL_Event e;
     while (pending_.empty() &&
            SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         Translate(e);
     }
+}
+
+// SDL lets go of the pointer each time it sees one of its windows get it, also just after a
+// press has taken it: the crossings are kept from SDL (nothing of ours needs SDL's idea of where
+// the pointer is). With a button down, what our own requests brought about (a window moved
+// under the pointer, a grab) is waited for first.
+void SdlHost::HideCrossings(bool sync) {
+    x11::Display* display = SdlDisplay();
+    if (display == nullptr) return;
+    if (sync) XSync(display, False);
+    XEvent e;
+    const auto crossing = [](::Display*, XEvent* x, XPointer) -> Bool {
+        return x->type == EnterNotify || x->type == LeaveNotify;
+    };
+    while (XCheckIfEvent(display, &e, crossing, nullptr)) {
+    }
+}
+
+// A button down in one of our windows keeps the pointer there until it is up, whatever SDL did
+// about the server's hold of it meanwhile.
+void SdlHost::KeepHold() {
+    const PointerHold::Step step = hold_.Settle();
+    x11::Display* display = SdlDisplay();
+    if (step == PointerHold::Step::kNothing || display == nullptr) return;
+    if (step == PointerHold::Step::kGrab) {
+        constexpr unsigned kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        constexpr unsigned kButtons =
+            Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+        const int grabbed = XGrabPointer(display, hold_.window(), False, kMask, GrabModeAsync,
+                                         GrabModeAsync, None, None, CurrentTime);
+        // The release may have come meanwhile, to a window not ours: then no grab is kept.
+        ::Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned state = 0;
+        if (grabbed == GrabSuccess &&
+            XQueryPointer(display, hold_.window(), &root, &child, &rootX, &rootY, &x, &y, &state) &&
+            (state & kButtons) != 0) {
+            HideCrossings(true);  // the grab's own, which SDL would answer by letting go again
+            return;
+        }
+        hold_.NoButtonDown();
+    }
+    XUngrabPointer(display, CurrentTime);
 }
 
 // The display connection SDL draws on, once it has a window.

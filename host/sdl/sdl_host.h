@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/common/window_plan.h"
+#include "host/sdl/pointer_hold.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/window_place.h"
 #include "host/x11/x11_link.h"
@@ -118,6 +119,9 @@ class SdlHost : public host::Host {
     x11::Display* SdlDisplay();
     void HoldCloseSignals();
     void Fill();
+    void KeepHold();
+    void HideCrossings(bool sync);
+    static int WatchSdl(void* self, SDL_Event* e);
     void SyncWindows();
     void ShowPlacement(const common::Placement& place, bool centre, std::vector<Shown>* next);
     void TellMoved(std::uint16_t id, host::Point xAt);
@@ -160,6 +164,7 @@ class SdlHost : public host::Host {
     std::vector<Shown> shown_;
     std::vector<host::TopLevelWindow> windows_;  // the platform's, top first
     std::unique_ptr<x11::InputGrab> grab_;
+    PointerHold hold_;  // a button down in one of our windows, kept there till it is up
     x11::Display* sdlDisplay_ = nullptr;  // SDL's X connection, waited on beside the grab's
     int sdlFd_ = -1;
     bool signalsHeld_ = false;
