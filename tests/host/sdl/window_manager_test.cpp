@@ -240,6 +240,25 @@ class WindowManager : public ::testing::Test {
         b.height = a.height;
         return b;
     }
+    // The child of the root a window is in: its window manager's frame, or itself.
+    Window TopLevelOf(Window w) const {
+        for (;;) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(x(), w, &root, &parent, &children, &count)) return 0;
+            if (children) XFree(children);
+            if (parent == root || parent == 0) return w;
+            w = parent;
+        }
+    }
+    // The child of the root a click at (px, py) lands in.
+    Window TopLevelAt(int px, int py) const {
+        Window child = 0;
+        int cx = 0, cy = 0;
+        XTranslateCoordinates(x(), DefaultRootWindow(x()), DefaultRootWindow(x()), px, py, &cx,
+                              &cy, &child);
+        return child;
+    }
     Window Focus() const {
         Window focus = 0;
         int revert = 0;
@@ -401,7 +420,7 @@ TEST_F(WindowManager, TheDialogDraggedByItsCaptionKeepsItsSizeAndFaceAlsoOffTheL
                 const Box from = BoxOf(dialog);
                 EXPECT_TRUE(
                     Drag(dialog, from.x + from.width / 2, from.y + 8 * scale, d.dx, d.dy, scale))
-                    << session << ": " << BoxOf(dialog);
+                    << session << ": " << BoxOf(dialog) << "\n" << vok.Errors();
                 want = Box{from.x + d.dx, from.y + d.dy, from.width, from.height};
                 EXPECT_TRUE(Eventually([&] { return BoxOf(dialog) == want; }, kSoon))
                     << session << ": " << BoxOf(dialog) << " for " << want;
@@ -481,6 +500,12 @@ TEST_F(WindowManager, AboutOpensOverTheDialogWhereverTheWindowManagerPutItAndGiv
             // keyboard that goes astray as a window closes may do so only every other time.
             for (int round = 0; round < 2; ++round) {
                 const std::string where = how + ", round " + std::to_string(round + 1);
+                // Once the window manager's frame of the last About has gone too: a click on it
+                // would be the window manager's.
+                ASSERT_TRUE(Eventually(
+                    [&] { return TopLevelAt(AboutX(at), ButtonY(at)) == TopLevelOf(dialog); },
+                    kSoon))
+                    << where;
                 ASSERT_EQ(Xdotool({"mousemove", std::to_string(AboutX(at)),
                                    std::to_string(ButtonY(at)), "click", "1"}),
                           0);
