@@ -28,25 +28,20 @@ XEvent Press(unsigned button, unsigned state = 0, x11::Xid window = kDialog) {
 XEvent Release(unsigned button, unsigned state) {
     return Button(ButtonRelease, button, state);
 }
-XEvent Crossing(int type, unsigned state) {
-    XEvent e{};
-    e.type = type;
-    e.xcrossing.window = kDialog;
-    e.xcrossing.state = state;
-    return e;
-}
-XEvent Motion(unsigned state) {
-    XEvent e{};
-    e.type = MotionNotify;
-    e.xmotion.window = kDialog;
-    e.xmotion.state = state;
-    return e;
-}
-XEvent Of(int type) {
+// Any other event; the crossings and the moves with the buttons down before them.
+XEvent Of(int type, unsigned state = 0) {
     XEvent e{};
     e.type = type;
     e.xany.window = kDialog;
+    if (type == EnterNotify || type == LeaveNotify) e.xcrossing.state = state;
+    if (type == MotionNotify) e.xmotion.state = state;
     return e;
+}
+XEvent Crossing(int type, unsigned state) {
+    return Of(type, state);
+}
+XEvent Motion(unsigned state) {
+    return Of(MotionNotify, state);
 }
 
 using Step = PointerHold::Step;
