@@ -49,6 +49,10 @@ void PointerHold::Saw(const XEvent& e) {
     }
 }
 
+bool PointerHold::AnyButton(unsigned state) {
+    return (state & kButtons) != 0;
+}
+
 PointerHold::Step PointerHold::Settle() {
     const bool lost = lost_;
     lost_ = false;

@@ -32,6 +32,9 @@ class PointerHold {
     // window not ours): it is let go at once.
     void NoButtonDown();
 
+    // Whether an event's or the server's state has a button down.
+    static bool AnyButton(unsigned state);
+
     x11::Xid window() const { return window_; }
     bool Down() const { return buttons_ != 0; }
 

@@ -614,8 +614,6 @@ void SdlHost::KeepHold() {
     if (step == PointerHold::Step::kNothing || display == nullptr) return;
     if (step == PointerHold::Step::kGrab) {
         constexpr unsigned kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-        constexpr unsigned kButtons =
-            Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
         const int grabbed = XGrabPointer(display, hold_.window(), False, kMask, GrabModeAsync,
                                          GrabModeAsync, None, None, CurrentTime);
         // The release may have come meanwhile, to a window not ours: then no grab is kept.
@@ -624,7 +622,7 @@ void SdlHost::KeepHold() {
         unsigned state = 0;
         if (grabbed == GrabSuccess &&
             XQueryPointer(display, hold_.window(), &root, &child, &rootX, &rootY, &x, &y, &state) &&
-            (state & kButtons) != 0) {
+            PointerHold::AnyButton(state)) {
             HideCrossings(true);  // the grab's own, which SDL would answer by letting go again
             return;
         }
