@@ -49,7 +49,7 @@ void PointerHold::Saw(const XEvent& e) {
     }
 }
 
-bool PointerHold::AnyButton(unsigned state) {
+bool PointerHold::HasButton(unsigned state) {
     return (state & kButtons) != 0;
 }
 

@@ -33,7 +33,7 @@ class PointerHold {
     void NoButtonDown();
 
     // Whether an event's or the server's state has a button down.
-    static bool AnyButton(unsigned state);
+    static bool HasButton(unsigned state);
 
     x11::Xid window() const { return window_; }
     bool Down() const { return buttons_ != 0; }

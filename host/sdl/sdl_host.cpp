@@ -622,7 +622,7 @@ void SdlHost::KeepHold() {
         unsigned state = 0;
         if (grabbed == GrabSuccess &&
             XQueryPointer(display, hold_.window(), &root, &child, &rootX, &rootY, &x, &y, &state) &&
-            PointerHold::AnyButton(state)) {
+            PointerHold::HasButton(state)) {
             HideCrossings(true);  // the grab's own, which SDL would answer by letting go again
             return;
         }
