@@ -576,7 +576,8 @@ void SdlHost::Fill() {
         }
     }
     if (!pending_.empty()) return;
-    if (read && TakesInput()) {
+    // Under the saver's grab the pointer is the grab connection's, whatever SDL does.
+    if (read && TakesInput() && !grab_) {
         HideCrossings(hold_.Down());
         SDL_PumpEvents();
         KeepHold();
