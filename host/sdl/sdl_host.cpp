@@ -20,6 +20,7 @@
 #include "host/x11/damage_rects.h"
 #include "host/x11/input_grab.h"
 #include "host/x11/presenter.h"
+#include "host/x11/request_buffer.h"
 #include "host/x11/window_hints.h"
 #include "host/x11/x11_capture.h"
 #include "host/x11/x11_keys.h"
@@ -657,6 +658,10 @@ void SdlHost::HoldCloseSignals() {
 bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
     budget_ = kInputBatch;
     HoldCloseSignals();
+    // A wait that is going to sleep looks at the connections just before it does: a look now
+    // as well would be a second system call for the same news.
+    if (deadline == kNoDeadline || static_cast<std::int32_t>(deadline - Now()) > 0)
+        readAt_ = Elapsed();
     for (;;) {
         if (PollEvent(event)) return true;
         // The wait ends at the wall instant the clock reaches the deadline: one wake-up a deadline.
@@ -700,8 +705,9 @@ bool SdlHost::WaitEvent(std::uint32_t deadline, host::Event* event) {
             continue;
         }
         // What was asked of the server goes out before the sleep; what it sent already and
-        // Xlib holds wakes nothing, so it is taken first.
-        XFlush(display);
+        // Xlib holds wakes nothing, so it is taken first. (A flush reads the connection as
+        // well; with nothing to write, what the server sends is for the wait to tell.)
+        if (x11::HoldsRequests(display)) XFlush(display);
         if (XEventsQueued(display, QueuedAlready) > 0) {
             read_ = true;
             continue;

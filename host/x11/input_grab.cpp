@@ -106,7 +106,8 @@ void InputGrab::Ask() {
     pointerAsked_ = false;
     if (keyboard_) AskPointer();
     asking_ = true;
-    xcb_flush(connection_);
+    xcb_flush(connection_);  // it reads what the server sent meanwhile as well
+    readBeside_ = true;
 }
 
 void InputGrab::AskPointer() {
@@ -123,6 +124,7 @@ bool InputGrab::Answered() {
         if (*answer >= 0) return;
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
+        readBeside_ = true;
         if (xcb_poll_for_reply(connection_, request, &reply, &error) == 0) return;
         // Both replies begin alike: the status is their second byte.
         *answer =
@@ -183,7 +185,10 @@ void InputGrab::Raise() {
     XRaiseWindow(display_, window_);
 }
 
-bool InputGrab::Waiting() const {
+bool InputGrab::Waiting() {
+    if (XEventsQueued(display_, QueuedAlready) > 0) return true;
+    if (!readBeside_) return false;
+    readBeside_ = false;
     return XEventsQueued(display_, QueuedAfterReading) > 0;
 }
 

@@ -45,8 +45,10 @@ class InputGrab {
     // them into out; gives the number of X events taken. fromSocket: also read what the server
     // sent since, else only what was read already.
     int Drain(int limit, bool fromSocket, std::deque<host::Event>* out);
-    // True when events are waiting on the connection, read already or not.
-    bool Waiting() const;
+    // True when events were read from the connection's socket and wait to be taken (what is
+    // still in the socket, a wait on Fd() tells of). Only reading the replies to the grabs can
+    // leave events where Xlib's count does not see them; the socket is read again after that.
+    bool Waiting();
     // The connection's socket, to wait on.
     int Fd() const;
 
@@ -74,6 +76,7 @@ class InputGrab {
     int reported_ = 0;  // the failure last told (what and why), 0 for none
     // The grabs asked for and not yet answered: their requests' numbers, and what has come.
     bool asking_ = false;
+    bool readBeside_ = true;  // the replies' reads may have left events beside Xlib's queue
     bool heldWhenAsked_ = false;
     unsigned keyboardRequest_ = 0;
     unsigned pointerRequest_ = 0;
