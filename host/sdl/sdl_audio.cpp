@@ -17,6 +17,13 @@ constexpr Uint16 kFrames = 512;  // about 23 ms a buffer
 
 Audio::~Audio() {
     Close();
+    if (!closer_.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> hold(closing_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    closer_.join();
 }
 
 bool Audio::Present() {
@@ -35,7 +42,32 @@ bool Audio::Present() {
 }
 
 void Audio::Join() {
-    if (closer_.joinable()) closer_.join();
+    std::unique_lock<std::mutex> hold(closing_);
+    changed_.wait(hold, [this] { return toClose_ == 0; });
+}
+
+void Audio::CloseBeside(SDL_AudioDeviceID device) {
+    if (!closer_.joinable()) closer_ = std::thread([this] { Closer(); });
+    {
+        const std::lock_guard<std::mutex> hold(closing_);
+        toClose_ = device;
+    }
+    changed_.notify_all();
+}
+
+void Audio::Closer() {
+    std::unique_lock<std::mutex> hold(closing_);
+    for (;;) {
+        changed_.wait(hold, [this] { return toClose_ != 0 || ending_; });
+        if (toClose_ == 0) return;
+        const SDL_AudioDeviceID device = toClose_;
+        hold.unlock();
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        hold.lock();
+        toClose_ = 0;
+        changed_.notify_all();
+    }
 }
 
 void Audio::Close() {
@@ -88,10 +120,7 @@ void Audio::Settle() {
     // which would otherwise miss a tick for it.
     const SDL_AudioDeviceID device = device_;
     device_ = 0;
-    closer_ = std::thread([device] {
-        SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    });
+    CloseBeside(device);
 }
 
 void Audio::Lock() {

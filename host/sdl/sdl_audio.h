@@ -6,6 +6,8 @@
 #include <SDL2/SDL_audio.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace vok::sdl {
@@ -33,6 +35,8 @@ class Audio {
   private:
     bool Open();
     void Join();
+    void CloseBeside(SDL_AudioDeviceID device);
+    void Closer();
     static void Fill(void* self, Uint8* stream, int length);
 
     bool allowed_ = true;
@@ -41,7 +45,14 @@ class Audio {
     std::atomic<bool> idle_{false};
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 0;
-    std::thread closer_;  // closing the last device; the next SDL audio call waits for it
+    // Closing the last device, beside the program's thread; the next SDL audio call waits for
+    // it. The thread lasts the run and sleeps between closes: a thread started for each clip
+    // would cost more than the clip's mixing.
+    std::thread closer_;
+    std::mutex closing_;
+    std::condition_variable changed_;
+    SDL_AudioDeviceID toClose_ = 0;
+    bool ending_ = false;
 };
 
 }  // namespace vok::sdl
