@@ -11,7 +11,10 @@ namespace vok::sdl {
 namespace {
 
 constexpr int kRate = 22050;
-constexpr Uint16 kFrames = 512;  // about 23 ms a buffer
+// About 46 ms a buffer, under half a frame of the saver's: each buffer wakes the audio thread,
+// and here the sound server, so one half as long would double those wake-ups while a clip plays
+// (measured through PulseAudio: about 38 against 28 context switches a second while cutting).
+constexpr Uint16 kFrames = 1024;
 
 }  // namespace
 
