@@ -34,14 +34,18 @@ class Audio {
 
   private:
     bool Open();
+    bool Up();
+    void Down(bool always);
     void Join();
     void CloseBeside(SDL_AudioDeviceID device);
     void Closer();
     static void Fill(void* self, Uint8* stream, int length);
 
     bool allowed_ = true;
-    int present_ = -1;     // -1: not looked at yet
-    bool failed_ = false;  // the device would not open: not tried again
+    int present_ = -1;      // -1: not looked at yet
+    bool up_ = false;       // SDL's audio subsystem
+    bool staysUp_ = false;  // its backend sleeps while no device is open
+    bool failed_ = false;   // the device would not open: not tried again
     std::atomic<bool> idle_{false};
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 0;
