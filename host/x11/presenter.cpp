@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "host/x11/request_buffer.h"
+
 namespace vok::x11 {
 namespace {
 
@@ -354,7 +356,13 @@ void Presenter::Finish() {
         pending_ = false;
     }
     if (captionCovered_) DrawCaption();
-    XFlush(display_);
+    // The last put's completion is read when the platform next draws on the screen (WaitIdle);
+    // a read right after writing would mostly find nothing yet.
+    if (marksSeen_ < marksSent_) {
+        SendRequests(display_);
+    } else {
+        XFlush(display_);
+    }
 }
 
 void Presenter::WaitIdle() {
