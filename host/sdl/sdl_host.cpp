@@ -40,6 +40,9 @@ constexpr std::uint32_t kTargetCheckEvery = 500;
 // X events read from the grabbing connection per wake-up: a flood of input is taken in batches,
 // so that the platform's timers and a close request are served between them.
 constexpr int kInputBatch = 1024;
+// How often the connections are looked at while the program works between waits (ms): input
+// still comes in at once when it waits, and within this while it is busy.
+constexpr std::uint32_t kLookEvery = 4;
 constexpr int kImageHelperTimeoutMs = 10000;
 constexpr const char* kTitle = "Vok";
 // The pixel size the screen's dots per inch ask for: 1 below 144, else the nearest whole
@@ -518,9 +521,9 @@ void SdlHost::Housekeeping() {
     RefreshWhole();
     const std::uint32_t now = Elapsed();
     if (grab_) grab_->Check(now);
-    if (now != readAt_) {
-        // The connections are looked at at most once a millisecond outside a wait: the platform
-        // looks for input at every message, and a read that finds nothing is a system call.
+    if (now - readAt_ >= kLookEvery) {
+        // Outside a wait the connections are looked at every few milliseconds at most: the
+        // platform looks for input at every message, and each look is a system call.
         readAt_ = now;
         read_ = Readable();
         budget_ = kInputBatch;

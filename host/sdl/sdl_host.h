@@ -170,7 +170,7 @@ class SdlHost : public host::Host {
     bool signalsHeld_ = false;
     sigset_t heldMask_{};   // the thread's mask before the host held the close signals
     sigset_t sleepMask_{};  // that mask, the close signals let in: while the host sleeps
-    int budget_ = 0;        // X events the grab may still read before the next wait or millisecond
+    int budget_ = 0;        // X events the grab may still read before the next wait or look
     std::uint32_t readAt_ = 0;
     bool read_ = true;  // the connections may be read (not only what was read already)
     bool windowsChanged_ = false;
