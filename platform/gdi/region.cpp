@@ -119,9 +119,12 @@ class RegionBuilder {
     std::vector<RECT>& Built() { return rects_; }
 
     void AddBand(int top, int bottom, const std::vector<Span>& spans) {
-        if (spans.empty() || top >= bottom) return;
-        Widen(spans.front().left, spans.back().right);
-        if (JoinsLast(top, spans.size(), [&](std::size_t i) {
+        AddBand(top, bottom, spans.data(), spans.size());
+    }
+    void AddBand(int top, int bottom, const Span* spans, std::size_t n) {
+        if (n == 0 || top >= bottom) return;
+        Widen(spans[0].left, spans[n - 1].right);
+        if (JoinsLast(top, n, [&](std::size_t i) {
                 return spans[i].left == rects_[lastBand_ + i].left &&
                        spans[i].right == rects_[lastBand_ + i].right;
             })) {
@@ -129,7 +132,10 @@ class RegionBuilder {
             return;
         }
         lastBand_ = rects_.size();
-        for (const Span& s : spans) rects_.push_back({s.left, top, s.right, bottom});
+        rects_.resize(lastBand_ + n);
+        RECT* out = rects_.data() + lastBand_;
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = RECT{spans[i].left, top, spans[i].right, bottom};
     }
 
     // Appends [first, last) of a canonical list; only its first band may join the one above.
@@ -322,68 +328,94 @@ void Region::Assign(const RECT& rect) {
 }
 
 void Region::UnionWithRects(const std::vector<RECT>& rects) {
-    // One sweep down the rows where any rectangle, the region's own or an added one, starts or
-    // ends, with the rectangles over each band kept by left. The region's rectangles and rows
-    // are in order already, so only the added ones are sorted and then merged with them. GDI
-    // runs on one thread, so the storage is kept from call to call and settling allocates
+    // GDI runs on one thread, so the storage is kept from call to call and settling allocates
     // nothing once it has grown.
     static std::vector<RECT> added;
     static std::vector<RECT> all;
-    static std::vector<int> addedRows;
-    static std::vector<int> rows;
     static std::vector<RECT> active;
     static std::vector<Span> spans;
+    static std::vector<RECT> storage;
+    // Rectangles the region already holds change nothing; a region of one rectangle answers
+    // that from its bounds alone.
     added.clear();
     for (const RECT& r : rects) {
-        if (r.left < r.right && r.top < r.bottom) added.push_back(r);
+        if (r.left >= r.right || r.top >= r.bottom) continue;
+        if (Within(r, bounds_) && ContainsRect(r)) continue;
+        added.push_back(r);
     }
     if (added.empty()) return;
+    RECT reach = added.front();
+    for (const RECT& r : added) {
+        reach = RECT{std::min(reach.left, r.left), std::min(reach.top, r.top),
+                     std::max(reach.right, r.right), std::max(reach.bottom, r.bottom)};
+    }
+    const bool wasEmpty = Empty();
+    if (added.size() == 1) {
+        UnionInPlace(added.data(), added.data() + 1, added.front());
+        return;
+    }
     const auto byTop = [](const RECT& a, const RECT& b) { return a.top < b.top; };
     std::sort(added.begin(), added.end(), byTop);
-    all.resize(rects_.size() + added.size());
-    std::merge(rects_.begin(), rects_.end(), added.begin(), added.end(), all.begin(), byTop);
-    addedRows.clear();
-    for (const RECT& r : added) {
-        addedRows.push_back(r.top);
-        addedRows.push_back(r.bottom);
-    }
-    std::sort(addedRows.begin(), addedRows.end());
-    // The region's bands do not overlap, so their tops and bottoms rise along the list.
-    rows.clear();
-    std::size_t a = 0;
-    for (BandCursor c(rects_.data(), rects_.data() + rects_.size()); !c.Done(); c.Advance()) {
-        for (const int edge : {c.Current().top(), c.Current().bottom()}) {
-            for (; a < addedRows.size() && addedRows[a] < edge; ++a) rows.push_back(addedRows[a]);
-            rows.push_back(edge);
-        }
-    }
-    rows.insert(rows.end(), addedRows.begin() + static_cast<std::ptrdiff_t>(a), addedRows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Only the region's bands that the added rows reach, and one on either side (a band may
+    // now join its neighbour), are swept; the rest stay where they are.
+    RECT* from = nullptr;
+    RECT* to = nullptr;
+    SweptBands(reach, &from, &to);
+    all.resize(static_cast<std::size_t>(to - from) + added.size());
+    std::merge(from, to, added.begin(), added.end(), all.begin(), byTop);
+    // Down the rows where a rectangle starts or ends, with the rectangles over the current
+    // band kept by left: each band's spans are theirs, touching or overlapping ones joined.
+    RegionBuilder out(std::move(storage));
     active.clear();
-    RegionBuilder out(std::move(rects_));
+    const std::size_t count = all.size();
     std::size_t next = 0;
-    const auto byLeft = [](const RECT& p, const RECT& q) { return p.left < q.left; };
-    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-        const int top = rows[i];
-        const int bottom = rows[i + 1];
-        std::erase_if(active, [top](const RECT& r) { return r.bottom <= top; });
-        for (; next < all.size() && all[next].top <= top; ++next)
-            active.insert(std::upper_bound(active.begin(), active.end(), all[next], byLeft),
-                          all[next]);
-        // At most one span a rectangle: written in place, then cut to what was made.
-        spans.resize(active.size());
-        std::size_t n = 0;
-        for (const RECT& r : active) {
-            if (n > 0 && r.left <= spans[n - 1].right) {
-                spans[n - 1].right = std::max(spans[n - 1].right, r.right);
-            } else {
-                spans[n++] = Span{r.left, r.right};
-            }
+    int y = all.front().top;
+    while (true) {
+        // The rectangles starting here join the active ones, by left (there are few of them, so
+        // an insertion from the end); ones that ended are passed over below.
+        for (; next < count && all[next].top <= y; ++next) {
+            const RECT& r = all[next];
+            active.push_back(r);
+            std::size_t i = active.size() - 1;
+            for (; i > 0 && active[i - 1].left > r.left; --i) active[i] = active[i - 1];
+            active[i] = r;
         }
-        spans.resize(n);
-        out.AddBand(top, bottom, spans);
+        // At most one span a rectangle, written in place; the rectangles still active are
+        // moved down over the ones that ended in the same pass.
+        if (spans.size() < active.size()) spans.resize(active.size());
+        Span* span = spans.data();
+        std::size_t n = 0;
+        std::size_t kept = 0;
+        int bottom = next < count ? all[next].top : INT_MAX;
+        // Whether a rectangle joins the span before it follows no pattern, so the span being
+        // made is kept aside and written every time instead of branching on it.
+        Span current{0, 0};
+        for (const RECT& r : active) {
+            if (r.bottom <= y) continue;
+            active[kept++] = r;
+            bottom = std::min(bottom, r.bottom);
+            const bool joins = n > 0 && r.left <= current.right;
+            n += joins ? 0 : 1;
+            current.left = joins ? current.left : r.left;
+            current.right = joins ? std::max(current.right, r.right) : r.right;
+            span[n - 1] = current;
+        }
+        active.resize(kept);
+        if (kept == 0) {
+            if (next == count) break;
+            y = all[next].top;
+            continue;
+        }
+        out.AddBand(y, bottom, span, n);
+        y = bottom;
     }
-    *this = out.Finish(RECT{});
+    Splice(from, to, &out.Built());
+    storage = std::move(out.Built());
+    if (wasEmpty) {
+        bounds_ = reach;
+    } else {
+        IncludeBounds(reach);
+    }
 }
 
 bool Region::FindHole(POINT* hole) const {
@@ -413,13 +445,53 @@ bool Region::FindHole(POINT* hole) const {
 }
 
 void Region::AssignIntersection(const Region& other, const RECT& rect) {
+    const RECT* begin = other.rects_.data();
+    const RECT* end = begin + other.rects_.size();
+    const RECT* first =
+        std::upper_bound(begin, end, rect.top, [](int y, const RECT& r) { return y < r.bottom; });
+    const RECT* last =
+        std::lower_bound(first, end, rect.bottom, [](const RECT& r, int y) { return r.top < y; });
+    if (first == last || rect.left >= rect.right || rect.top >= rect.bottom) {
+        Clear();
+        return;
+    }
+    if (other.bounds_.left >= rect.left && other.bounds_.right <= rect.right) {
+        // Every column is kept, so the bands within rect's rows are copied as they are and only
+        // the first and last are cut: no two bands become alike.
+        rects_.assign(first, last);
+        const int top = std::max(rects_.front().top, rect.top);
+        const int bottom = std::min(rects_.back().bottom, rect.bottom);
+        const int firstTop = rects_.front().top;
+        const int lastTop = rects_.back().top;
+        for (auto r = rects_.rbegin(); r != rects_.rend() && r->top == lastTop; ++r)
+            r->bottom = bottom;
+        for (auto r = rects_.begin(); r != rects_.end() && r->top == firstTop; ++r) r->top = top;
+        if (first == begin && last == end) {
+            bounds_ = RECT{other.bounds_.left, top, other.bounds_.right, bottom};
+        } else {
+            bounds_ = RECT{INT_MAX, top, INT_MIN, bottom};
+            for (const RECT& r : rects_) {
+                bounds_.left = std::min(bounds_.left, r.left);
+                bounds_.right = std::max(bounds_.right, r.right);
+            }
+        }
+        return;
+    }
+    // Runs of bands that lie inside rect are copied whole; the others are cut band by band.
     RegionBuilder out(std::move(rects_));
     static std::vector<Span> spans;
-    for (BandCursor c(other.rects_.data(), other.rects_.data() + other.rects_.size()); !c.Done();
-         c.Advance()) {
+    const RECT* run = nullptr;
+    for (BandCursor c(first, last); !c.Done(); c.Advance()) {
         const Band& band = c.Current();
-        if (band.bottom() <= rect.top) continue;
-        if (band.top() >= rect.bottom) break;
+        if (band.top() >= rect.top && band.bottom() <= rect.bottom &&
+            band.begin->left >= rect.left && (band.end - 1)->right <= rect.right) {
+            if (!run) run = band.begin;
+            continue;
+        }
+        if (run) {
+            out.AddBands(run, band.begin, true);
+            run = nullptr;
+        }
         spans.clear();
         for (const RECT* r = band.begin; r != band.end; ++r) {
             const int left = std::max(r->left, rect.left);
@@ -428,7 +500,56 @@ void Region::AssignIntersection(const Region& other, const RECT& rect) {
         }
         out.AddBand(std::max(band.top(), rect.top), std::min(band.bottom(), rect.bottom), spans);
     }
+    if (run) out.AddBands(run, last, true);
     *this = out.Finish(RECT{});
+}
+
+// The bands of the region that rows from reach.top to reach.bottom meet, with the band just
+// above and just below them: [*from, *to).
+void Region::SweptBands(const RECT& reach, RECT** from, RECT** to) {
+    RECT* begin = rects_.data();
+    RECT* end = begin + rects_.size();
+    RECT* f =
+        std::upper_bound(begin, end, reach.top, [](int y, const RECT& r) { return y < r.bottom; });
+    RECT* t =
+        std::lower_bound(f, end, reach.bottom, [](const RECT& r, int y) { return r.top < y; });
+    if (f != begin) {
+        const int top = (f - 1)->top;
+        do --f;
+        while (f != begin && (f - 1)->top == top);
+    }
+    if (t != end) {
+        const int top = t->top;
+        while (t != end && t->top == top) ++t;
+    }
+    *from = f;
+    *to = t;
+}
+
+// Replaces [from, to) of the list with built; when that is the whole list, the two trade
+// storage instead.
+void Region::Splice(RECT* from, RECT* to, std::vector<RECT>* built) {
+    if (from == rects_.data() && to == from + rects_.size()) {
+        rects_.swap(*built);
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(from - rects_.data());
+    const std::size_t old = static_cast<std::size_t>(to - from);
+    const std::size_t kept = std::min(old, built->size());
+    std::copy(built->begin(), built->begin() + static_cast<std::ptrdiff_t>(kept),
+              rects_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (built->size() > old) {
+        rects_.insert(rects_.begin() + static_cast<std::ptrdiff_t>(at + old),
+                      built->begin() + static_cast<std::ptrdiff_t>(old), built->end());
+    } else if (built->size() < old) {
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(at + built->size()),
+                     rects_.begin() + static_cast<std::ptrdiff_t>(at + old));
+    }
+}
+
+void Region::IncludeBounds(const RECT& b) {
+    bounds_ = RECT{std::min(bounds_.left, b.left), std::min(bounds_.top, b.top),
+                   std::max(bounds_.right, b.right), std::max(bounds_.bottom, b.bottom)};
 }
 
 // [first, last) is a canonical list with the given bounds (or one rectangle). Outside its rows
@@ -444,38 +565,15 @@ void Region::UnionInPlace(const RECT* first, const RECT* last, const RECT& bound
         return;
     }
     if (Within(bounds, bounds_) && (rects_.size() == 1 || (one && ContainsRect(bounds)))) return;
-    RECT* begin = rects_.data();
-    RECT* end = begin + rects_.size();
-    RECT* from =
-        std::upper_bound(begin, end, bounds.top, [](int y, const RECT& r) { return y < r.bottom; });
-    RECT* to =
-        std::lower_bound(from, end, bounds.bottom, [](const RECT& r, int y) { return r.top < y; });
-    if (from != begin) {
-        const int top = (from - 1)->top;
-        do --from;
-        while (from != begin && (from - 1)->top == top);
-    }
-    if (to != end) {
-        const int top = to->top;
-        while (to != end && to->top == top) ++to;
-    }
+    RECT* from = nullptr;
+    RECT* to = nullptr;
+    SweptBands(bounds, &from, &to);
     static std::vector<RECT> storage;
     RegionBuilder out(std::move(storage));
     Sweep(from, to, first, last, kUnion, &out);
-    std::vector<RECT>& built = out.Built();
-    const std::size_t at = static_cast<std::size_t>(from - begin);
-    const std::size_t old = static_cast<std::size_t>(to - from);
-    if (built.size() > old) {
-        rects_.insert(rects_.begin() + static_cast<std::ptrdiff_t>(at + old), built.size() - old,
-                      RECT{});
-    } else if (built.size() < old) {
-        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(at + built.size()),
-                     rects_.begin() + static_cast<std::ptrdiff_t>(at + old));
-    }
-    std::copy(built.begin(), built.end(), rects_.begin() + static_cast<std::ptrdiff_t>(at));
-    storage = std::move(built);
-    bounds_ = RECT{std::min(bounds_.left, bounds.left), std::min(bounds_.top, bounds.top),
-                   std::max(bounds_.right, bounds.right), std::max(bounds_.bottom, bounds.bottom)};
+    Splice(from, to, &out.Built());
+    storage = std::move(out.Built());
+    IncludeBounds(bounds);
 }
 
 Region Region::Intersect(const Region& other) const {

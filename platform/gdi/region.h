@@ -72,6 +72,9 @@ class Region {
   private:
     friend class RegionBuilder;
     void UnionInPlace(const RECT* first, const RECT* last, const RECT& bounds);
+    void SweptBands(const RECT& reach, RECT** from, RECT** to);
+    void Splice(RECT* from, RECT* to, std::vector<RECT>* built);
+    void IncludeBounds(const RECT& b);
 
     std::vector<RECT> rects_;
     RECT bounds_{};
