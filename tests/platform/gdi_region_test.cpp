@@ -344,6 +344,63 @@ TEST(GdiRegion, GrowingByRectanglesAnswersEachStepAndHoldsThePixels) {
     EXPECT_EQ(vok::accounting::Live(vok::accounting::Kind::Region), 0);
 }
 
+// Settling many kept rectangles at once sweeps only the region's bands that their rows reach:
+// added rectangles above, below or between the bands, ones whose band must merge with a
+// touching band left out of the sweep, ones the region already holds or that cover it. Each
+// result is canonical and holds the pixels of both.
+struct SettleCase {
+    const char* name;
+    std::vector<RECT> region;
+    std::vector<RECT> added;
+};
+
+const SettleCase kSettleCases[] = {
+    {"above every band",
+     {{2, 10, 8, 14}, {12, 10, 20, 14}, {4, 16, 10, 20}},
+     {{1, 1, 5, 3}, {3, 2, 9, 5}}},
+    {"below every band", {{2, 2, 8, 6}, {12, 3, 20, 6}}, {{0, 21, 6, 23}, {4, 22, 12, 24}}},
+    {"in the gap between bands", {{3, 2, 9, 5}, {3, 12, 9, 15}}, {{3, 7, 9, 9}, {5, 8, 11, 10}}},
+    {"filling the gap: three bands become one",
+     {{4, 2, 10, 6}, {4, 10, 10, 14}},
+     {{4, 6, 10, 8}, {4, 8, 10, 10}}},
+    {"joining the band just above", {{1, 0, 3, 2}, {4, 2, 10, 6}}, {{4, 6, 10, 9}, {4, 9, 10, 12}}},
+    {"joining the band just below",
+     {{4, 12, 10, 16}, {1, 20, 3, 22}},
+     {{4, 4, 10, 8}, {4, 8, 10, 12}}},
+    {"already held", {{2, 2, 20, 20}}, {{3, 3, 5, 5}, {10, 10, 19, 19}, {2, 2, 20, 20}}},
+    {"held by a complex region",
+     {{2, 2, 8, 8}, {12, 2, 18, 8}, {2, 8, 18, 12}},
+     {{3, 3, 7, 11}, {13, 4, 17, 10}, {5, 9, 15, 11}}},
+    {"covering the region", {{2, 2, 5, 5}, {8, 9, 12, 14}}, {{0, 0, 24, 24}, {1, 1, 2, 2}}},
+    {"into an empty region", {}, {{5, 5, 9, 9}, {7, 7, 12, 10}, {0, 20, 3, 24}}},
+    {"one new, one without area", {{2, 2, 6, 6}, {2, 10, 6, 14}}, {{8, 3, 12, 12}, {5, 5, 5, 9}}},
+    {"across some bands and out past the last",
+     {{0, 0, 4, 3}, {6, 3, 9, 7}, {2, 7, 5, 11}, {10, 14, 14, 18}},
+     {{3, 2, 7, 5}, {1, 9, 11, 16}, {12, 17, 20, 23}}},
+};
+
+TEST(GdiRegion, SettlingKeptRectanglesMatchesThePixels) {
+    for (const SettleCase& c : kSettleCases) {
+        SCOPED_TRACE(c.name);
+        Region region;
+        Pixels expected;
+        for (const std::vector<RECT>* list : {&c.region, &c.added}) {
+            for (const RECT& r : *list) {
+                if (list == &c.region) region.UnionWith(r);
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) expected[y * kGrid + x] = true;
+            }
+        }
+        Region byOne = region;
+        for (const RECT& r : c.added) byOne.UnionWith(r);
+        region.UnionWithRects(c.added);
+        ExpectCanonical(region);
+        EXPECT_EQ(PixelsOf(region), expected);
+        EXPECT_TRUE(region == byOne);
+        EXPECT_TRUE(SameRect(region.Bounds(), ExtentOf(expected)));
+    }
+}
+
 TEST(GdiRegion, RectangleCornersAreNormalisedAndEmptyIsEmpty) {
     HRGN swapped = CreateRectRgn(10, 20, 2, 4);
     RECT box;
