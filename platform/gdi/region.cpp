@@ -132,10 +132,9 @@ class RegionBuilder {
             return;
         }
         lastBand_ = rects_.size();
-        rects_.resize(lastBand_ + n);
-        RECT* out = rects_.data() + lastBand_;
+        if (rects_.capacity() - lastBand_ < n) rects_.reserve(2 * (lastBand_ + n));
         for (std::size_t i = 0; i < n; ++i)
-            out[i] = RECT{spans[i].left, top, spans[i].right, bottom};
+            rects_.push_back(RECT{spans[i].left, top, spans[i].right, bottom});
     }
 
     // Appends [first, last) of a canonical list; only its first band may join the one above.
@@ -366,33 +365,36 @@ void Region::UnionWithRects(const std::vector<RECT>& rects) {
     // Down the rows where a rectangle starts or ends, with the rectangles over the current
     // band kept by left: each band's spans are theirs, touching or overlapping ones joined.
     RegionBuilder out(std::move(storage));
-    active.clear();
     const std::size_t count = all.size();
+    // Never more active rectangles, nor spans, than rectangles.
+    if (active.size() < count) active.resize(count);
+    if (spans.size() < count) spans.resize(count);
+    RECT* act = active.data();
+    Span* span = spans.data();
+    std::size_t m = 0;  // active rectangles
     std::size_t next = 0;
     int y = all.front().top;
     while (true) {
         // The rectangles starting here join the active ones, by left (there are few of them, so
         // an insertion from the end); ones that ended are passed over below.
         for (; next < count && all[next].top <= y; ++next) {
-            const RECT& r = all[next];
-            active.push_back(r);
-            std::size_t i = active.size() - 1;
-            for (; i > 0 && active[i - 1].left > r.left; --i) active[i] = active[i - 1];
-            active[i] = r;
+            const RECT r = all[next];
+            std::size_t i = m++;
+            for (; i > 0 && act[i - 1].left > r.left; --i) act[i] = act[i - 1];
+            act[i] = r;
         }
         // At most one span a rectangle, written in place; the rectangles still active are
-        // moved down over the ones that ended in the same pass.
-        if (spans.size() < active.size()) spans.resize(active.size());
-        Span* span = spans.data();
+        // moved down over the ones that ended in the same pass. Whether a rectangle joins the
+        // span before it follows no pattern, so the span being made is kept aside and written
+        // every time instead of branching on it.
         std::size_t n = 0;
         std::size_t kept = 0;
         int bottom = next < count ? all[next].top : INT_MAX;
-        // Whether a rectangle joins the span before it follows no pattern, so the span being
-        // made is kept aside and written every time instead of branching on it.
         Span current{0, 0};
-        for (const RECT& r : active) {
+        for (std::size_t i = 0; i < m; ++i) {
+            const RECT r = act[i];
             if (r.bottom <= y) continue;
-            active[kept++] = r;
+            act[kept++] = r;
             bottom = std::min(bottom, r.bottom);
             const bool joins = n > 0 && r.left <= current.right;
             n += joins ? 0 : 1;
@@ -400,8 +402,8 @@ void Region::UnionWithRects(const std::vector<RECT>& rects) {
             current.right = joins ? std::max(current.right, r.right) : r.right;
             span[n - 1] = current;
         }
-        active.resize(kept);
-        if (kept == 0) {
+        m = kept;
+        if (m == 0) {
             if (next == count) break;
             y = all[next].top;
             continue;
