@@ -235,8 +235,7 @@ Region Combine(const Region& a, const Region& b, unsigned op) {
     const RECT* b0 = b.Rects().data();
     const RECT* b1 = b0 + b.Rects().size();
     // Bottoms and tops both rise along the list, band by band.
-    const RECT* from = std::upper_bound(first, last, b.Bounds().top,
-                                        [](int y, const RECT& r) { return y < r.bottom; });
+    const RECT* from = FirstEndingBelow(first, last, b.Bounds().top);
     const RECT* to = std::lower_bound(from, last, b.Bounds().bottom,
                                       [](const RECT& r, int y) { return r.top < y; });
     // A union's bounds are those of both operands together; other results' are measured.
@@ -265,8 +264,7 @@ bool Region::Contains(int x, int y) const {
     if (x < bounds_.left || x >= bounds_.right || y < bounds_.top || y >= bounds_.bottom)
         return false;
     // Bands do not overlap, so bottoms rise with the list.
-    auto it = std::upper_bound(rects_.begin(), rects_.end(), y,
-                               [](int v, const RECT& r) { return v < r.bottom; });
+    auto it = FirstEndingBelow(rects_.begin(), rects_.end(), y);
     for (; it != rects_.end() && it->top <= y; ++it) {
         if (x < it->left) return false;
         if (x < it->right) return true;
@@ -280,8 +278,7 @@ bool Region::ContainsRect(const RECT& rect) const {
     if (rects_.size() == 1) return true;
     // Band by band from the one holding rect's top row: each must follow the one above without
     // a gap and hold one span across rect's columns.
-    auto it = std::upper_bound(rects_.begin(), rects_.end(), rect.top,
-                               [](int v, const RECT& r) { return v < r.bottom; });
+    auto it = FirstEndingBelow(rects_.begin(), rects_.end(), rect.top);
     int y = rect.top;
     while (y < rect.bottom) {
         if (it == rects_.end() || it->top > y) return false;
@@ -449,8 +446,7 @@ bool Region::FindHole(POINT* hole) const {
 void Region::AssignIntersection(const Region& other, const RECT& rect) {
     const RECT* begin = other.rects_.data();
     const RECT* end = begin + other.rects_.size();
-    const RECT* first =
-        std::upper_bound(begin, end, rect.top, [](int y, const RECT& r) { return y < r.bottom; });
+    const RECT* first = FirstEndingBelow(begin, end, rect.top);
     const RECT* last =
         std::lower_bound(first, end, rect.bottom, [](const RECT& r, int y) { return r.top < y; });
     if (first == last || rect.left >= rect.right || rect.top >= rect.bottom) {
@@ -479,30 +475,32 @@ void Region::AssignIntersection(const Region& other, const RECT& rect) {
         }
         return;
     }
-    // Runs of bands that lie inside rect are copied whole; the others are cut band by band.
+    // Runs of bands that lie inside rect are copied whole; a band with a rectangle reaching
+    // out of it is cut on its own.
     RegionBuilder out(std::move(rects_));
     static std::vector<Span> spans;
-    const RECT* run = nullptr;
-    for (BandCursor c(first, last); !c.Done(); c.Advance()) {
-        const Band& band = c.Current();
-        if (band.top() >= rect.top && band.bottom() <= rect.bottom &&
-            band.begin->left >= rect.left && (band.end - 1)->right <= rect.right) {
-            if (!run) run = band.begin;
+    const RECT* run = first;  // bands begin here and at the end of each cut band
+    const RECT* r = first;
+    while (r != last) {
+        if (Within(*r, rect)) {
+            ++r;
             continue;
         }
-        if (run) {
-            out.AddBands(run, band.begin, true);
-            run = nullptr;
-        }
+        const RECT* bandBegin = r;
+        while (bandBegin != run && (bandBegin - 1)->top == r->top) --bandBegin;
+        const RECT* bandEnd = r + 1;
+        while (bandEnd != last && bandEnd->top == r->top) ++bandEnd;
+        out.AddBands(run, bandBegin, true);
         spans.clear();
-        for (const RECT* r = band.begin; r != band.end; ++r) {
-            const int left = std::max(r->left, rect.left);
-            const int right = std::min(r->right, rect.right);
+        for (const RECT* p = bandBegin; p != bandEnd; ++p) {
+            const int left = std::max(p->left, rect.left);
+            const int right = std::min(p->right, rect.right);
             if (left < right) spans.push_back({left, right});
         }
-        out.AddBand(std::max(band.top(), rect.top), std::min(band.bottom(), rect.bottom), spans);
+        out.AddBand(std::max(r->top, rect.top), std::min(r->bottom, rect.bottom), spans);
+        run = r = bandEnd;
     }
-    if (run) out.AddBands(run, last, true);
+    out.AddBands(run, last, true);
     *this = out.Finish(RECT{});
 }
 
@@ -511,8 +509,7 @@ void Region::AssignIntersection(const Region& other, const RECT& rect) {
 void Region::SweptBands(const RECT& reach, RECT** from, RECT** to) {
     RECT* begin = rects_.data();
     RECT* end = begin + rects_.size();
-    RECT* f =
-        std::upper_bound(begin, end, reach.top, [](int y, const RECT& r) { return y < r.bottom; });
+    RECT* f = FirstEndingBelow(begin, end, reach.top);
     RECT* t =
         std::lower_bound(f, end, reach.bottom, [](const RECT& r, int y) { return r.top < y; });
     if (f != begin) {

@@ -3,11 +3,27 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/win16_types.h"
 
 namespace vok::gdi {
+
+// The first rectangle of [first, last) whose bottom lies below row y (last when none): the bands
+// of a region do not overlap, so bottoms rise along its list. The halving does not branch on
+// the comparisons, whose outcomes follow no pattern.
+template <class P>
+P FirstEndingBelow(P first, P last, int y) {
+    std::size_t n = static_cast<std::size_t>(last - first);
+    if (n == 0) return first;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        first = first[half].bottom <= y ? first + half : first;
+        n -= half;
+    }
+    return first->bottom <= y ? first + 1 : first;
+}
 
 // A region as a list of rectangles in bands: sorted by top, then left; rectangles of one band
 // share top and bottom, do not touch or overlap, and bands do not overlap. The empty region
@@ -57,9 +73,9 @@ class Region {
             rect.right <= bounds_.left || rect.top >= bounds_.bottom ||
             rect.bottom <= bounds_.top || rects_.empty())
             return;
-        auto it = std::upper_bound(rects_.begin(), rects_.end(), rect.top,
-                                   [](int y, const RECT& r) { return y < r.bottom; });
-        for (; it != rects_.end() && it->top < rect.bottom; ++it) {
+        const RECT* end = rects_.data() + rects_.size();
+        const RECT* it = FirstEndingBelow(rects_.data(), end, rect.top);
+        for (; it != end && it->top < rect.bottom; ++it) {
             if (it->right <= rect.left || it->left >= rect.right) continue;
             const RECT part{std::max(it->left, rect.left), std::max(it->top, rect.top),
                             std::min(it->right, rect.right), std::min(it->bottom, rect.bottom)};
