@@ -85,6 +85,22 @@ void MergeSpans(const RECT* a, const RECT* aEnd, const RECT* b, const RECT* bEnd
     }
 }
 
+// Adds r's columns to n sorted spans (touching ones are joined); gives the new count.
+std::size_t AddSpan(Span* spans, std::size_t n, const RECT& r) {
+    std::size_t i = 0;
+    while (i < n && spans[i].right < r.left) ++i;
+    std::size_t j = i;
+    while (j < n && spans[j].left <= r.right) ++j;
+    if (i == j) {
+        std::copy_backward(spans + i, spans + n, spans + n + 1);
+        spans[i] = Span{r.left, r.right};
+        return n + 1;
+    }
+    spans[i] = Span{std::min(spans[i].left, r.left), std::max(spans[j - 1].right, r.right)};
+    std::copy(spans + j, spans + n, spans + i + 1);
+    return n - (j - i - 1);
+}
+
 bool Overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -368,43 +384,53 @@ void Region::UnionWithRects(const std::vector<RECT>& rects) {
     if (spans.size() < count) spans.resize(count);
     RECT* act = active.data();
     Span* span = spans.data();
-    std::size_t m = 0;  // active rectangles
+    std::size_t m = 0;   // active rectangles
+    std::size_t n = 0;   // spans: the band's above until this band's are made
+    int ends = INT_MAX;  // the first row where an active rectangle ends
     std::size_t next = 0;
     int y = all.front().top;
     while (true) {
         // The rectangles starting here join the active ones, by left (there are few of them, so
-        // an insertion from the end); ones that ended are passed over below.
+        // an insertion from the end).
+        const std::size_t started = next;
         for (; next < count && all[next].top <= y; ++next) {
             const RECT r = all[next];
             std::size_t i = m++;
             for (; i > 0 && act[i - 1].left > r.left; --i) act[i] = act[i - 1];
             act[i] = r;
+            ends = std::min(ends, r.bottom);
         }
-        // At most one span a rectangle, written in place; the rectangles still active are
-        // moved down over the ones that ended in the same pass. Whether a rectangle joins the
-        // span before it follows no pattern, so the span being made is kept aside and written
-        // every time instead of branching on it.
-        std::size_t n = 0;
-        std::size_t kept = 0;
-        int bottom = next < count ? all[next].top : INT_MAX;
-        Span current{0, 0};
-        for (std::size_t i = 0; i < m; ++i) {
-            const RECT r = act[i];
-            if (r.bottom <= y) continue;
-            act[kept++] = r;
-            bottom = std::min(bottom, r.bottom);
-            const bool joins = n > 0 && r.left <= current.right;
-            n += joins ? 0 : 1;
-            current.left = joins ? current.left : r.left;
-            current.right = joins ? std::max(current.right, r.right) : r.right;
-            span[n - 1] = current;
+        if (ends > y) {
+            // Nothing ended: the band's spans are those above with the new rectangles added.
+            for (std::size_t i = started; i < next; ++i) n = AddSpan(span, n, all[i]);
+        } else {
+            // At most one span a rectangle, written in place; the rectangles still active are
+            // moved down over the ones that ended in the same pass. Whether a rectangle joins
+            // the span before it follows no pattern, so the span being made is kept aside and
+            // written every time instead of branching on it.
+            n = 0;
+            std::size_t kept = 0;
+            ends = INT_MAX;
+            Span current{0, 0};
+            for (std::size_t i = 0; i < m; ++i) {
+                const RECT r = act[i];
+                if (r.bottom <= y) continue;
+                act[kept++] = r;
+                ends = std::min(ends, r.bottom);
+                const bool joins = n > 0 && r.left <= current.right;
+                n += joins ? 0 : 1;
+                current.left = joins ? current.left : r.left;
+                current.right = joins ? std::max(current.right, r.right) : r.right;
+                span[n - 1] = current;
+            }
+            m = kept;
+            if (m == 0) {
+                if (next == count) break;
+                y = all[next].top;
+                continue;
+            }
         }
-        m = kept;
-        if (m == 0) {
-            if (next == count) break;
-            y = all[next].top;
-            continue;
-        }
+        const int bottom = std::min(ends, next < count ? all[next].top : INT_MAX);
         out.AddBand(y, bottom, span, n);
         y = bottom;
     }
