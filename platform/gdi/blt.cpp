@@ -217,7 +217,15 @@ BOOL Blit(HDC target, int x, int y, int width, int height, HDC source, int sx, i
         };
     };
     if (form.surface != t.surface) {
-        // The clip's parts within the rectangle, straight from its bands.
+        // The clip's parts within the rectangle, straight from its bands. A plain copy between
+        // colour surfaces (the frame's passes, over many small parts) goes to its rows directly.
+        if (index == RopIndex(SRCCOPY) && form.surface && form.surface->bitsPerPixel == 32 &&
+            t.surface->bitsPerPixel == 32) {
+            DrawClipped(t, dest, [&](const RECT& r) {
+                CopyRect32(*t.surface, r, *form.surface, form.dx, form.dy);
+            });
+            return TRUE;
+        }
         DrawClipped(t, dest, draw(form.surface ? &form : nullptr, false));
         return TRUE;
     }
