@@ -43,26 +43,6 @@ void FillSpan(Surface& s, int y, int x0, int x1, std::uint32_t pixel) {
     for (x += whole * 8; x < x1; ++x) SetBit(row, x, on);
 }
 
-void FillPixels(Surface& s, const RECT& r, std::uint32_t pixel) {
-    if (r.left >= r.right || r.top >= r.bottom) return;
-    if (s.bitsPerPixel != 32) {
-        for (int y = r.top; y < r.bottom; ++y) FillSpan(s, y, r.left, r.right, pixel);
-        return;
-    }
-    // Row addresses a stride apart; black (the squares of cut pieces) is a memset a row.
-    const std::size_t n = static_cast<std::size_t>(r.right - r.left);
-    std::uint8_t* row = reinterpret_cast<std::uint8_t*>(s.Row32(r.top) + r.left);
-    const std::ptrdiff_t stride = s.stride;
-    if (pixel == 0) {
-        for (int y = r.top; y < r.bottom; ++y, row += stride) std::memset(row, 0, n * 4);
-        return;
-    }
-    for (int y = r.top; y < r.bottom; ++y, row += stride) {
-        auto* p = reinterpret_cast<std::uint32_t*>(row);
-        std::fill(p, p + n, pixel);
-    }
-}
-
 RECT SurfaceBounds(const Surface& s) {
     return {0, 0, s.width, s.height};
 }

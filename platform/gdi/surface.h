@@ -2,7 +2,10 @@
 // COLORREF (0x00BBGGRR) and display pixels (0x00RRGGBB), and 1-bit row access.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gdi_internal.h"
 
@@ -52,8 +55,27 @@ inline std::uint32_t SurfacePixel(const Surface& s, COLORREF colour) {
 
 // Fills columns [x0, x1) of row y with a pixel value from SurfacePixel.
 void FillSpan(Surface& s, int y, int x0, int x1, std::uint32_t pixel);
-// Fills a rectangle (within the surface) with a pixel value from SurfacePixel.
-void FillPixels(Surface& s, const RECT& r, std::uint32_t pixel);
+// Fills a rectangle (within the surface) with a pixel value from SurfacePixel. Inline: a
+// clipped fill calls it for every part of its clip, and the parts are small.
+inline void FillPixels(Surface& s, const RECT& r, std::uint32_t pixel) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (s.bitsPerPixel != 32) {
+        for (int y = r.top; y < r.bottom; ++y) FillSpan(s, y, r.left, r.right, pixel);
+        return;
+    }
+    // Row addresses a stride apart; black (the squares of cut pieces) is a memset a row.
+    const std::size_t n = static_cast<std::size_t>(r.right - r.left);
+    std::uint8_t* row = reinterpret_cast<std::uint8_t*>(s.Row32(r.top) + r.left);
+    const std::ptrdiff_t stride = s.stride;
+    if (pixel == 0) {
+        for (int y = r.top; y < r.bottom; ++y, row += stride) std::memset(row, 0, n * 4);
+        return;
+    }
+    for (int y = r.top; y < r.bottom; ++y, row += stride) {
+        auto* p = reinterpret_cast<std::uint32_t*>(row);
+        std::fill(p, p + n, pixel);
+    }
+}
 
 RECT SurfaceBounds(const Surface& s);
 RECT IntersectRects(const RECT& a, const RECT& b);  // empty results are (0,0,0,0)
