@@ -104,13 +104,18 @@ void CopyRect32(Surface& target, const RECT& r, const Surface& from, int dx, int
             [bytes](std::uint8_t* dr, const std::uint8_t* sr) { std::memcpy(dr, sr, bytes); });
 }
 
+// SRCCOPY from another colour surface to a colour one: a memcpy a row.
+bool PlainColourCopy(const Surface& target, unsigned index, const SourceForm* source) {
+    return source && source->surface && index == RopIndex(SRCCOPY) && source->surface != &target &&
+           source->surface->bitsPerPixel == 32 && target.bitsPerPixel == 32;
+}
+
 // A colour target: colour sources are read where they lie (SRCCOPY from another surface is a
 // memcpy a row, within one surface a memmove), monochrome ones are expanded a chunk at a time.
 void BlitRect32(Surface& target, const RECT& r, unsigned index, std::uint32_t pattern,
                 const SourceForm* source, bool bottomUp) {
     const int n = r.right - r.left;
-    if (source && index == RopIndex(SRCCOPY) && source->surface != &target &&
-        source->surface->bitsPerPixel == 32) {
+    if (PlainColourCopy(target, index, source)) {
         CopyRect32(target, r, *source->surface, source->dx, source->dy);
         return;
     }
@@ -219,8 +224,7 @@ BOOL Blit(HDC target, int x, int y, int width, int height, HDC source, int sx, i
     if (form.surface != t.surface) {
         // The clip's parts within the rectangle, straight from its bands. A plain copy between
         // colour surfaces (the frame's passes, over many small parts) goes to its rows directly.
-        if (index == RopIndex(SRCCOPY) && form.surface && form.surface->bitsPerPixel == 32 &&
-            t.surface->bitsPerPixel == 32) {
+        if (PlainColourCopy(*t.surface, index, &form)) {
             DrawClipped(t, dest, [&](const RECT& r) {
                 CopyRect32(*t.surface, r, *form.surface, form.dx, form.dy);
             });
